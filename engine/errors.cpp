@@ -145,6 +145,12 @@ void ReportError(int code, std::string_view message) {
     if (g_haltOnError) HandleFailure();
 }
 
+void NoteError(int code, std::string_view message) {
+    EngineStatus = code;
+    g_lastCode = code;
+    g_lastMessage.assign(message);
+}
+
 void HandleFailure() {
     if (g_programEnding) return;
     g_lastCode = EngineStatus;

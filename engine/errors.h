@@ -26,6 +26,9 @@ std::string ErrorText(int code);
 // Records code and message; with halt on error on, handles the failure at once.
 void ReportError(int code, std::string_view message);
 
+// Records code and message like ReportError but never handles the failure (lock answers).
+void NoteError(int code, std::string_view message);
+
 // Handles the failure in EngineStatus: raises EVovuzError (raise exceptions on) or shows the
 // fatal box and ends the program (off). Does nothing for status 0 or while the program ends.
 void HandleFailure();

@@ -113,6 +113,8 @@ void Unlock();
 
 // --- Used by the layers that build on work areas ---------------------------------------------
 
+// Makes any slot 1-35 current, the engine's own ones included, without checks.
+void SelectInternal(int n);
 // Reports 215 "No database in use [<op>]  WorkArea = <n>" and returns nullptr when empty.
 TWorkArea* RequireArea(std::string_view operation);
 // Re-reads the record count from the file size in shared use.
@@ -122,6 +124,11 @@ void RawToValue(TWorkArea& area);
 void ValueToRaw(TWorkArea& area);
 // Fills the raw record with spaces and the value record with blanks.
 void ClearBuffers(TWorkArea& area);
+// Stored forms of numbers: right-aligned in the field, '*' when they do not fit.
+void FormatNumberField(std::uint8_t* out, const TFieldDesc& field, double value);
+void FormatIntegerField(std::uint8_t* out, const TFieldDesc& field, std::int64_t value);
+// The table's name as the area reports it in messages.
+inline const std::string& FileNameOf(const TWorkArea& area) { return area.fileName; }
 
 // Test support: closes everything and restores default settings.
 void ResetEngine();
