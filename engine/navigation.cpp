@@ -271,8 +271,12 @@ std::uint32_t RecSize() {
 bool dEOF() {
     TWorkArea* a = RequireArea("dEOF()");
     if (!a) return true;
-    RefreshRecordCount(*a);
-    if (a->recNo > a->recordCount) a->atEnd = true;
+    // Records never disappear while a table is open shared (pack and zap need it alone), so
+    // a fresh count can only change the answer when the position is beyond the known one.
+    if (a->recNo > a->recordCount) {
+        RefreshRecordCount(*a);
+        if (a->recNo > a->recordCount) a->atEnd = true;
+    }
     IndexLayer* idx = activeIndex(*a);
     return idx ? idx->IndexAtEnd() : a->atEnd;
 }
@@ -371,6 +375,7 @@ public:
             // The shared description closed with the reopen, and with it this area's locks.
             a.lockState = LockState::None;
             a.recordLocks.clear();
+            a.countFreshUnderLock = false;
             a.exclusive = true;
             m_reopen = true;
         } else {

@@ -104,8 +104,9 @@ TWorkArea* RequireArea(std::string_view operation) {
 }
 
 void RefreshRecordCount(TWorkArea& a) {
-    if (a.isVirtual || !sharedArea(a)) return;
+    if (a.isVirtual || !sharedArea(a) || a.countFreshUnderLock) return;
     a.recordCount = RecordCountFromSize(a);
+    a.countFreshUnderLock = placesLocks(a) && (a.lockState == LockState::File || a.lockState == LockState::Append);
 }
 
 std::uint32_t ValueRecordSize() {
@@ -534,6 +535,7 @@ void Unlock() {
         case LockState::None: break;
     }
     a->lockState = LockState::None;
+    a->countFreshUnderLock = false;
     if (code != 0) EngineStatus = code;
 }
 

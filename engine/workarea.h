@@ -58,6 +58,9 @@ struct TWorkArea {
     std::vector<std::uint8_t> swap;
     bool exclusive = false;
     OpenMode openMode;
+    // The count was re-read while this area held the file or append lock: nobody else can
+    // append until it is released, so the count needs no further refresh.
+    bool countFreshUnderLock = false;
 
     int fieldCount() const { return int(fields.size()); }
 };

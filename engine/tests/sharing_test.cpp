@@ -137,6 +137,23 @@ TEST_F(SharingTest, AppendsOfAnotherProgramBecomeVisible) {
     EXPECT_EQ(reader.line(), "here      ");
 }
 
+TEST_F(SharingTest, AlternatingAppendsNeverOverwriteEachOther) {
+    std::string file = table();
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(ALock());
+        appendNamed({{"here", round}});
+        Unlock();
+        Helper other({"use:" + file, "append:1:there"});
+        ASSERT_EQ(other.line(), "appended");
+        other.finish();
+    }
+    EXPECT_EQ(RecCount(), 9u);
+    std::vector<std::string> names;
+    for (GoTop(); !dEOF(); Skip(1)) names.push_back(getC(1));
+    EXPECT_EQ(names.size(), 9u);
+    for (int i = 3; i < 9; ++i) EXPECT_EQ(names[i], i % 2 ? "here      " : "there     ") << i;
+}
+
 TEST_F(SharingTest, ExclusiveUseKeepsOtherProgramsOut) {
     std::string file = table();
     CloseAll();
