@@ -1,0 +1,48 @@
+// Number texts shown by the profile and plan pages.
+#include "diet/formats.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace zelko::diet {
+
+std::string FormatFixed(double x, int decimals) {
+    if (!std::isfinite(x)) return "0";
+    decimals = std::clamp(decimals, 0, 20);
+    // Round the exact decimal expansion by hand: the library would take exact halves to
+    // even. to_chars is exact and ignores the process locale (always ".").
+    const bool negative = std::signbit(x);
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                         std::chars_format::fixed, 40);
+    if (ec != std::errc()) return "0";
+    std::string digits(buffer, end);
+
+    const std::size_t point = digits.find('.');
+    const bool roundUp = digits[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
+    digits.resize(decimals > 0 ? point + 1 + static_cast<std::size_t>(decimals) : point);
+    bool carry = roundUp;
+    for (std::size_t i = digits.size(); carry && i > 0; --i) {
+        char& d = digits[i - 1];
+        if (d == '.') continue;
+        carry = d == '9';
+        d = carry ? '0' : static_cast<char>(d + 1);
+    }
+    if (carry) digits.insert(0, 1, '1');
+    bool zero = true;
+    for (const char c : digits) {
+        if (c != '0' && c != '.') zero = false;
+    }
+    if (negative && !zero) digits.insert(0, 1, '-');
+    return digits;
+}
+
+std::string FormatWhole1(double x) {
+    if (!(x >= 0.0000001)) return "0";
+    std::string text = FormatFixed(x, 1);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return text;
+}
+
+}  // namespace zelko::diet
