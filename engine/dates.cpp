@@ -381,7 +381,8 @@ std::string TodayDate() {
 // --- Parts and names -----------------------------------------------------------------------
 
 int DateWeekday(std::string_view dateText) {
-    AmericanParts parts = SplitAmerican(DateToAmerican(dateText));
+    std::string american = DateToAmerican(dateText);
+    AmericanParts parts = SplitAmerican(american);
     int m = 0, d = 0, y = 0;
     if (!ReadWhole(parts.month, m) || !ReadWhole(parts.day, d) || !ReadYear(parts.year, y)) return 0;
     if (m < 1 || m > 12 || d < 1 || d > 31) return 0;
@@ -426,22 +427,26 @@ std::string MonthName(std::string_view dateText) {
 }
 
 int DateMonth(std::string_view dateText) {
+    std::string american = DateToAmerican(dateText);
     int value = 0;
-    return ReadWhole(SplitAmerican(DateToAmerican(dateText)).month, value) ? value : 0;
+    return ReadWhole(SplitAmerican(american).month, value) ? value : 0;
 }
 
 int DateDay(std::string_view dateText) {
+    std::string american = DateToAmerican(dateText);
     int value = 0;
-    return ReadWhole(SplitAmerican(DateToAmerican(dateText)).day, value) ? value : 0;
+    return ReadWhole(SplitAmerican(american).day, value) ? value : 0;
 }
 
 int DateYear(std::string_view dateText) {
+    std::string american = DateToAmerican(dateText);
     int value = 0;
-    return ReadWhole(SplitAmerican(DateToAmerican(dateText)).year, value) ? value : 0;
+    return ReadWhole(SplitAmerican(american).year, value) ? value : 0;
 }
 
 int DaysInMonth(std::string_view dateText) {
-    AmericanParts parts = SplitAmerican(DateToAmerican(dateText));
+    std::string american = DateToAmerican(dateText);
+    AmericanParts parts = SplitAmerican(american);
     int month = 0, year = 0;
     if (!ReadWhole(parts.month, month) || month < 1 || month > 12) return 0;
     if (!ReadYear(parts.year, year)) year = 1;  // not a leap year
