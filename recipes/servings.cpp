@@ -201,7 +201,7 @@ int ServingUnits(std::string_view text) {
     } else {
         parsed = ParseServing(text);
     }
-    const double quantity = parsed.quantity;
+    const double quantity = parsed.quantity;  // the single, multiplied in double
     if (parsed.measure > 0) return RoundToInt(MeasureBaseUnits(parsed.measure) * quantity);
     return -RoundToInt(quantity * 100);
 }
