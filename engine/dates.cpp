@@ -464,9 +464,12 @@ std::string YmdToDate(std::string_view ymd) {
 }
 
 std::string DateToStored(std::string_view dateText) {
-    std::string text(Trim(CutAtNul(dateText)).substr(0, kMaxDateText));
-    if (!DateValid(text)) return std::string(8, ' ');
-    return DateToYmd(text);
+    std::string_view given = Trim(CutAtNul(dateText)).substr(0, kMaxDateText);
+    std::string normalised(given);
+    if (!DateValid(normalised)) return std::string(8, ' ');
+    // Read the year from the text as given: with Century off, validation shortens a four-digit
+    // year, and the window would then move a year outside it into another century.
+    return DateToYmd(given);
 }
 
 }  // namespace zelko::engine

@@ -106,6 +106,8 @@ int DaysInMonth(std::string_view dateText);
 std::string YmdToDate(std::string_view ymd);
 
 // The 8 characters to store for a date text: YYYYMMDD, or 8 blanks for a blank or invalid date.
+// A four-digit year is stored as written, also with Century off; a two-digit one is placed by
+// the century window.
 std::string DateToStored(std::string_view dateText);
 
 }  // namespace zelko::engine

@@ -253,6 +253,9 @@ TEST_F(DatesTest, StoredFormReadAndWrite) {
         {F::American, true, "", "        "},           {F::American, true, "        ", "        "},
         {F::American, true, "  /  /  ", "        "},   {F::American, false, "  -  -    ", "        "},
         {F::German, true, "  .  .    ", "        "},   {F::American, true, "  12/31/1999  ", "19991231"},
+        // A four-digit year outside the window keeps its century, also with Century off.
+        {F::American, false, "12/31/1940", "19401231"}, {F::American, false, "12/31/40", "20401231"},
+        {F::American, false, "12/31/999", "        "},
     };
     for (const auto& c : writes) {
         SCOPED_TRACE(std::string(FormatName(c.format)) + " \"" + c.text + "\"");
