@@ -63,8 +63,9 @@ std::string DateToYmd(std::string_view dateText);
 
 // Builds a date text in the current format. A year below 100 is placed by the century window
 // and written with two digits when Century is off. Impossible dates (month outside 1-12, a day
-// beyond its month, a year outside 0-9999) report code 220 "[DateFrom(yyyy, m, d)]"; the text
-// is still returned.
+// beyond its month, a year outside 0-9999) report code 220 with "[DateFrom(<year>,<mm>,<dd>)]",
+// month and day right-aligned in two characters ("[DateFrom(2023, 2,29)]"); the text is still
+// returned.
 std::string DateFrom(int year, int month, int day);
 
 // Today's local date in the current format.
