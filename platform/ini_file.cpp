@@ -125,11 +125,12 @@ IniFile IniFile::Parse(std::string_view text) {
     while (start < text.size()) {
         const auto stop = text.find_first_of("\r\n", start);
         if (stop == std::string_view::npos) {
-            doc.m_lines.push_back({std::string(text.substr(start)), ""});
+            doc.m_lines.push_back(MakeLine(std::string(text.substr(start)), "", doc.m_lines.empty()));
             break;
         }
         const std::size_t eolLength = (text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n') ? 2 : 1;
-        doc.m_lines.push_back({std::string(text.substr(start, stop - start)), std::string(text.substr(stop, eolLength))});
+        doc.m_lines.push_back(MakeLine(std::string(text.substr(start, stop - start)),
+                                       std::string(text.substr(stop, eolLength)), doc.m_lines.empty()));
         start = stop + eolLength;
     }
     return doc;
@@ -157,20 +158,46 @@ std::string IniFile::text() const {
     return out;
 }
 
-std::string_view IniFile::lineText(std::size_t index) const {
-    std::string_view t = m_lines[index].text;
-    if (index == 0 && t.substr(0, kUtf8Bom.size()) == kUtf8Bom) t.remove_prefix(kUtf8Bom.size());
-    return t;
+IniFile::Line IniFile::MakeLine(std::string text, std::string eol, bool first) {
+    Line line{std::move(text), std::move(eol)};
+    std::string_view t = line.text;
+    // A UTF-8 byte-order mark before the first line is not part of it.
+    if (first && t.substr(0, kUtf8Bom.size()) == kUtf8Bom) t.remove_prefix(kUtf8Bom.size());
+    const ParsedLine p = ParseLine(t);
+    auto offset = [&line](std::string_view part) {
+        return part.empty() ? 0 : static_cast<std::size_t>(part.data() - line.text.data());
+    };
+    switch (p.kind) {
+        case Kind::Blank: line.kind = LineKind::Blank; break;
+        case Kind::Comment: line.kind = LineKind::Comment; break;
+        case Kind::Section: line.kind = LineKind::Section; break;
+        case Kind::Key: line.kind = LineKind::Key; break;
+        case Kind::Other: line.kind = LineKind::Other; break;
+    }
+    line.nameAt = offset(p.name);
+    line.nameLength = p.name.size();
+    line.valueAt = offset(p.value);
+    line.valueLength = p.value.size();
+    return line;
+}
+
+std::string_view IniFile::nameOf(std::size_t index) const {
+    const Line& line = m_lines[index];
+    return std::string_view(line.text).substr(line.nameAt, line.nameLength);
+}
+
+std::string_view IniFile::valueOf(std::size_t index) const {
+    const Line& line = m_lines[index];
+    return std::string_view(line.text).substr(line.valueAt, line.valueLength);
 }
 
 std::optional<IniFile::Range> IniFile::firstSection(std::string_view section) const {
     section = Trim(section);
     if (section.empty()) return std::nullopt;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const ParsedLine p = ParseLine(lineText(i));
-        if (p.kind != Kind::Section || !EqualNoCase(p.name, section)) continue;
+        if (kindOf(i) != LineKind::Section || !EqualNoCase(nameOf(i), section)) continue;
         std::size_t end = i + 1;
-        while (end < m_lines.size() && ParseLine(lineText(end)).kind != Kind::Section) ++end;
+        while (end < m_lines.size() && kindOf(end) != LineKind::Section) ++end;
         return Range{i, end};
     }
     return std::nullopt;
@@ -180,8 +207,7 @@ std::optional<std::size_t> IniFile::findKey(const Range& range, std::string_view
     key = Trim(key);
     if (key.empty()) return std::nullopt;
     for (std::size_t i = range.begin + 1; i < range.end; ++i) {
-        const ParsedLine p = ParseLine(lineText(i));
-        if (p.kind == Kind::Key && EqualNoCase(p.name, key)) return i;
+        if (kindOf(i) == LineKind::Key && EqualNoCase(nameOf(i), key)) return i;
     }
     return std::nullopt;
 }
@@ -200,7 +226,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     if (!range) return std::nullopt;
     const auto index = findKey(*range, key);
     if (!index) return std::nullopt;
-    return std::string(StripQuotes(ParseLine(lineText(*index)).value));
+    return std::string(StripQuotes(valueOf(*index)));
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const {
@@ -243,11 +269,10 @@ float IniFile::readStrictFloat(std::string_view section, std::string_view key, f
 std::vector<std::string> IniFile::sectionNames() const {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const ParsedLine p = ParseLine(lineText(i));
-        if (p.kind != Kind::Section || p.name.empty()) continue;
+        if (kindOf(i) != LineKind::Section || nameOf(i).empty()) continue;
         bool seen = false;
-        for (const auto& n : names) seen = seen || EqualNoCase(n, p.name);
-        if (!seen) names.emplace_back(p.name);
+        for (const auto& n : names) seen = seen || EqualNoCase(n, nameOf(i));
+        if (!seen) names.emplace_back(nameOf(i));
     }
     return names;
 }
@@ -257,11 +282,10 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
     const auto range = firstSection(section);
     if (!range) return names;
     for (std::size_t i = range->begin + 1; i < range->end; ++i) {
-        const ParsedLine p = ParseLine(lineText(i));
-        if (p.kind != Kind::Key) continue;
+        if (kindOf(i) != LineKind::Key) continue;
         bool seen = false;
-        for (const auto& n : names) seen = seen || EqualNoCase(n, p.name);
-        if (!seen) names.emplace_back(p.name);
+        for (const auto& n : names) seen = seen || EqualNoCase(n, nameOf(i));
+        if (!seen) names.emplace_back(nameOf(i));
     }
     return names;
 }
@@ -276,7 +300,7 @@ std::string IniFile::newLineEnding() const {
 void IniFile::insertLine(std::size_t at, std::string text) {
     const std::string eol = newLineEnding();
     if (at > 0 && m_lines[at - 1].eol.empty()) m_lines[at - 1].eol = eol;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), eol});
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), MakeLine(std::move(text), eol, false));
 }
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
@@ -288,16 +312,16 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
     if (const auto range = firstSection(section)) {
         if (const auto index = findKey(*range, key)) {
             // Keep the key's spelling in the file; only its value changes.
-            const std::string name(ParseLine(lineText(*index)).name);
-            m_lines[*index].text = name + "=" + stored;
+            const std::string name(nameOf(*index));
+            m_lines[*index] = MakeLine(name + "=" + stored, m_lines[*index].eol, false);
             return true;
         }
         std::size_t at = range->end;
-        while (at > range->begin + 1 && ParseLine(lineText(at - 1)).kind == Kind::Blank) --at;
+        while (at > range->begin + 1 && kindOf(at - 1) == LineKind::Blank) --at;
         insertLine(at, std::string(key) + "=" + stored);
         return true;
     }
-    if (!m_lines.empty() && ParseLine(lineText(m_lines.size() - 1)).kind != Kind::Blank) {
+    if (!m_lines.empty() && kindOf(m_lines.size() - 1) != LineKind::Blank) {
         insertLine(m_lines.size(), "");
     }
     insertLine(m_lines.size(), "[" + std::string(section) + "]");
@@ -314,9 +338,8 @@ bool IniFile::eraseKey(std::string_view section, std::string_view key) {
     std::vector<Line> kept;
     kept.reserve(m_lines.size());
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const ParsedLine p = ParseLine(lineText(i));
-        if (p.kind == Kind::Section) inSection = EqualNoCase(p.name, section);
-        if (inSection && p.kind == Kind::Key && EqualNoCase(p.name, key)) {
+        if (kindOf(i) == LineKind::Section) inSection = EqualNoCase(nameOf(i), section);
+        if (inSection && kindOf(i) == LineKind::Key && EqualNoCase(nameOf(i), key)) {
             removed = true;
             continue;
         }
@@ -334,8 +357,7 @@ bool IniFile::eraseSection(std::string_view section) {
     std::vector<Line> kept;
     kept.reserve(m_lines.size());
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const ParsedLine p = ParseLine(lineText(i));
-        if (p.kind == Kind::Section) inSection = EqualNoCase(p.name, section);
+        if (kindOf(i) == LineKind::Section) inSection = EqualNoCase(nameOf(i), section);
         if (inSection) {
             removed = true;
             continue;

@@ -73,10 +73,17 @@ public:
     bool eraseSection(std::string_view section);
 
 private:
+    enum class LineKind : unsigned char { Blank, Comment, Section, Key, Other };
+    // One line of the file and what it holds. The parse is kept with the text (as offsets
+    // into it), so lookups do not parse every line again.
     struct Line {
         std::string text;  // without its line ending
         std::string eol;   // "\r\n", "\n", "\r", or "" for a last line without one
+        LineKind kind = LineKind::Other;
+        std::size_t nameAt = 0, nameLength = 0;    // section or key name, trimmed
+        std::size_t valueAt = 0, valueLength = 0;  // key value, trimmed, quotes kept
     };
+    static Line MakeLine(std::string text, std::string eol, bool first);
     struct Range {
         std::size_t begin;  // the header line
         std::size_t end;    // one past the section's last line
@@ -84,7 +91,9 @@ private:
 
     std::optional<Range> firstSection(std::string_view section) const;
     std::optional<std::size_t> findKey(const Range& range, std::string_view key) const;
-    std::string_view lineText(std::size_t index) const;
+    LineKind kindOf(std::size_t index) const { return m_lines[index].kind; }
+    std::string_view nameOf(std::size_t index) const;
+    std::string_view valueOf(std::size_t index) const;
     void insertLine(std::size_t at, std::string text);
     std::string newLineEnding() const;
 
