@@ -141,7 +141,11 @@ TEST_P(FailedSave, LeavesTheOldFileAndNoTemporaryFile) {
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, FailedSave,
                          ::testing::Values(AtomicWriteStep::CreateTemp, AtomicWriteStep::Write,
-                                           AtomicWriteStep::Sync, AtomicWriteStep::Rename));
+                                           AtomicWriteStep::Sync, AtomicWriteStep::Rename),
+                         [](const ::testing::TestParamInfo<AtomicWriteStep>& info) {
+                             const char* const names[] = {"CreateTemp", "Write", "Sync", "Rename"};
+                             return std::string(names[static_cast<int>(info.param)]);
+                         });
 
 }  // namespace
 }  // namespace zelko::platform
