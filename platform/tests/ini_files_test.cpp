@@ -139,13 +139,20 @@ TEST_P(FailedSave, LeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(dir.entryCount(), 1u);
 }
 
+std::string StepName(const ::testing::TestParamInfo<AtomicWriteStep>& info) {
+    switch (info.param) {
+        case AtomicWriteStep::CreateTemp: return "CreateTemp";
+        case AtomicWriteStep::Write: return "Write";
+        case AtomicWriteStep::Sync: return "Sync";
+        case AtomicWriteStep::Rename: return "Rename";
+    }
+    return "Unknown";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryStep, FailedSave,
                          ::testing::Values(AtomicWriteStep::CreateTemp, AtomicWriteStep::Write,
                                            AtomicWriteStep::Sync, AtomicWriteStep::Rename),
-                         [](const ::testing::TestParamInfo<AtomicWriteStep>& info) {
-                             const char* const names[] = {"CreateTemp", "Write", "Sync", "Rename"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         StepName);
 
 }  // namespace
 }  // namespace zelko::platform
