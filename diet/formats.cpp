@@ -45,4 +45,23 @@ std::string FormatWhole1(double x) {
     return text;
 }
 
+std::string FormatWhole2(double x) {
+    std::string text = FormatFixed(x, 2);
+    if (text.ends_with(".00")) text.resize(text.size() - 3);
+    return text;
+}
+
+std::string FormatSingle(float x) {
+    if (!std::isfinite(x)) return "0";
+    char buffer[64];
+    const float magnitude = std::fabs(x);
+    const bool everyday = magnitude == 0.0f || (magnitude >= 1e-5f && magnitude < 1e15f);
+    const auto [end, ec] = everyday ? std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed)
+                                    : std::to_chars(buffer, buffer + sizeof buffer, x);
+    if (ec != std::errc()) return "0";
+    std::string text(buffer, end);
+    if (text == "-0") text = "0";
+    return text;
+}
+
 }  // namespace zelko::diet

@@ -1,4 +1,4 @@
-// Number texts shown by the profile and plan pages.
+// Number texts shown by the profile and plan pages and stored in the profile file.
 #pragma once
 
 #include <string>
@@ -12,5 +12,12 @@ std::string FormatFixed(double x, int decimals);
 // "0" for x below 0.0000001 (negative values included), otherwise x with one decimal and a
 // trailing ".0" dropped: 150 → "150", 32.25 → "32.3", 25.0 → "25".
 std::string FormatWhole1(double x);
+
+// x with two decimals and a trailing ".00" dropped: 32 gives "32", 32.5 gives "32.50".
+std::string FormatWhole2(double x);
+
+// The shortest text that reads back as the same single-precision value, without an exponent
+// for everyday sizes: 180, 32.25, -1, 5.1. NaN and infinity are written as "0".
+std::string FormatSingle(float x);
 
 }  // namespace zelko::diet

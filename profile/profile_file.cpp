@@ -6,11 +6,15 @@
 #include <iterator>
 
 #include "platform/text_case.h"
-#include "profile/formats.h"
+#include "diet/formats.h"
 #include "profile/number_text.h"
 #include "profile/scramble.h"
 
 namespace zelko::profile {
+
+using diet::FormatSingle;
+using diet::FormatWhole1;
+using diet::FormatWhole2;
 namespace {
 
 using platform::EqualNoCase;

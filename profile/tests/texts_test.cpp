@@ -3,12 +3,16 @@
 
 #include <random>
 
-#include "profile/formats.h"
+#include "diet/formats.h"
 #include "profile/number_text.h"
 #include "profile/scramble.h"
 
 namespace zelko::profile {
 namespace {
+
+using diet::FormatSingle;
+using diet::FormatWhole1;
+using diet::FormatWhole2;
 
 TEST(ProfileTexts, FormatWhole1And2) {
     struct Case {
