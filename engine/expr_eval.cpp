@@ -373,11 +373,9 @@ private:
             case Code::Upper:
             case Code::Lower: {
                 std::string_view c = popText();
-                char* bytes = const_cast<char*>(c.data());
-                for (std::size_t i = 0; i < c.size(); ++i) {
-                    auto b = static_cast<unsigned char>(bytes[i]);
-                    bytes[i] = char(in.code == Code::Upper ? AnsiUpper(b) : AnsiLower(b));
-                }
+                char* bytes = const_cast<char*>(c.data());  // the operand's own copy in the pool
+                if (in.code == Code::Upper) AnsiUpper(bytes, c.size());
+                else AnsiLower(bytes, c.size());
                 return pushText(c);
             }
             case Code::Ltrim: {

@@ -1,6 +1,7 @@
 #include "expr_values.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -91,7 +92,10 @@ std::size_t FormatStr(double n, int width, int decimals, char* out) {
         return stars();
     }
     char text[kStrMaxWidth * 2 + 8];
-    auto result = std::to_chars(text, text + sizeof text, n, std::chars_format::fixed, decimals);
+    // Whole numbers without decimals, the usual key part, take the quicker integer path.
+    auto result = decimals == 0 && std::fabs(n) < 1e15 && n == std::trunc(n)
+                      ? std::to_chars(text, text + sizeof text, std::int64_t(n))
+                      : std::to_chars(text, text + sizeof text, n, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) return stars();
     std::size_t length = std::size_t(result.ptr - text);
     const char* begin = text;
@@ -164,7 +168,9 @@ double CutDecimals(double n, double decimals) {
     return whole + std::trunc(product) / scale;
 }
 
-unsigned char AnsiUpper(unsigned char c) {
+namespace {
+
+constexpr unsigned char UpperOf(unsigned char c) {
     if (c >= 'a' && c <= 'z') return c - 32;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
     switch (c) {
@@ -176,7 +182,7 @@ unsigned char AnsiUpper(unsigned char c) {
     }
 }
 
-unsigned char AnsiLower(unsigned char c) {
+constexpr unsigned char LowerOf(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return c + 32;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     switch (c) {
@@ -186,6 +192,29 @@ unsigned char AnsiLower(unsigned char c) {
         case 0x9F: return 0xFF;
         default: return c;
     }
+}
+
+template <unsigned char (*Map)(unsigned char)>
+constexpr std::array<unsigned char, 256> Table() {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = Map(static_cast<unsigned char>(c));
+    return table;
+}
+
+constexpr auto kUpper = Table<UpperOf>();
+constexpr auto kLower = Table<LowerOf>();
+
+}  // namespace
+
+unsigned char AnsiUpper(unsigned char c) { return kUpper[c]; }
+unsigned char AnsiLower(unsigned char c) { return kLower[c]; }
+
+void AnsiUpper(char* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = char(kUpper[static_cast<unsigned char>(bytes[i])]);
+}
+
+void AnsiLower(char* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = char(kLower[static_cast<unsigned char>(bytes[i])]);
 }
 
 void Soundex(std::string_view text, char out[4]) {

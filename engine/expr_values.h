@@ -53,6 +53,9 @@ double CutDecimals(double n, double decimals);
 // Windows-1252 letter case as the platform's ANSI conversion does it.
 unsigned char AnsiUpper(unsigned char c);
 unsigned char AnsiLower(unsigned char c);
+// The same for each byte of a text, in place.
+void AnsiUpper(char* bytes, std::size_t length);
+void AnsiLower(char* bytes, std::size_t length);
 
 // The four-character sound code of a text.
 void Soundex(std::string_view text, char out[4]);
