@@ -249,6 +249,16 @@ TEST_F(EveryTypeTest, FieldsOfEachType) {
     });
 }
 
+TEST_F(EveryTypeTest, LogicalOperatorsNeedBlanksAroundThem) {
+    Go(1);
+    TExprPtr both = AssignExpr("ok .AND. .NOT. ok .OR. ok");
+    ASSERT_TRUE(both);
+    EXPECT_TRUE(EvaluateLogical(both.get()));
+    HaltOffGuard quiet;
+    EXPECT_FALSE(AssignExpr("ok.AND.ok"));
+    EXPECT_EQ(LastErrorMessage(), "Error in expression : Syntax error\r\n[ok.AND.ok]\r\n [AssignExpr]");
+}
+
 TEST_F(EveryTypeTest, DeletedAndRecno) {
     Go(2);
     DeleteRec();
