@@ -184,7 +184,8 @@ private:
                 }
                 break;
             case Code::FieldD: {
-                std::string_view text(reinterpret_cast<const char*>(value) + 1, std::min<std::size_t>(value[0], 10));
+                std::size_t length = std::min<std::size_t>(value[0], 10);
+                std::string_view text(reinterpret_cast<const char*>(value) + 1, length);
                 pushNumber(DayNumberFromStored(DateToYmd(text)));
                 break;
             }
@@ -292,10 +293,18 @@ private:
                 std::string_view b = popText(), a = popText();
                 return pushLogical(!a.empty() && b.find(a) != std::string_view::npos);
             }
-            case Code::LtText: { auto b = popText(), a = popText(); return pushLogical(CompareText(a, b) < 0); }
-            case Code::GtText: { auto b = popText(), a = popText(); return pushLogical(CompareText(a, b) > 0); }
-            case Code::LeText: { auto b = popText(), a = popText(); return pushLogical(CompareText(a, b) <= 0); }
-            case Code::GeText: { auto b = popText(), a = popText(); return pushLogical(CompareText(a, b) >= 0); }
+            case Code::LtText:
+            case Code::GtText:
+            case Code::LeText:
+            case Code::GeText: {
+                std::string_view b = popText(), a = popText();
+                int order = CompareText(a, b);
+                bool result = in.code == Code::LtText   ? order < 0
+                              : in.code == Code::GtText ? order > 0
+                              : in.code == Code::LeText ? order <= 0
+                                                        : order >= 0;
+                return pushLogical(result);
+            }
             default: return function(in);
         }
     }

@@ -59,20 +59,23 @@ const std::vector<TFieldDef> kDiary = {{"person", 'N', 3, 0},   {"date", 'C', 8,
                                        {"desc", 'C', 100, 0},   {"count", 'N', 6, 2},
                                        {"size", 'C', 30, 0},    {"cal", 'N', 6, 1},
                                        {"gl_index", 'N', 5, 1}, {"prot", 'N', 5, 1}};
-const std::vector<TFieldDef> kTabs = {{"tab_num", 'N', 7, 0}, {"sort_order", 'N', 7, 0}, {"tab_name", 'C', 30, 0}};
-const std::vector<TFieldDef> kGroups = {{"tab_num", 'N', 7, 0}, {"group_num", 'N', 7, 0},
-                                        {"sort_order", 'N', 4, 0}, {"group_name", 'C', 254, 0}};
-const std::vector<TFieldDef> kFoods = {{"tab_num", 'N', 5, 0},   {"item_num", 'N', 6, 0}, {"group_num", 'N', 5, 0},
-                                       {"sort_order", 'N', 2, 0}, {"food", 'C', 72, 0},    {"serving", 'C', 30, 0},
-                                       {"cal", 'N', 9, 1}};
+const std::vector<TFieldDef> kTabs = {
+    {"tab_num", 'N', 7, 0}, {"sort_order", 'N', 7, 0}, {"tab_name", 'C', 30, 0}};
+const std::vector<TFieldDef> kGroups = {
+    {"tab_num", 'N', 7, 0}, {"group_num", 'N', 7, 0}, {"sort_order", 'N', 4, 0}, {"group_name", 'C', 254, 0}};
+const std::vector<TFieldDef> kFoods = {
+    {"tab_num", 'N', 5, 0}, {"item_num", 'N', 6, 0}, {"group_num", 'N', 5, 0}, {"sort_order", 'N', 2, 0},
+    {"food", 'C', 72, 0},   {"serving", 'C', 30, 0}, {"cal", 'N', 9, 1}};
 const std::vector<TFieldDef> kOldFoodsX = {{"item_num", 'N', 10, 0}, {"alc", 'N', 9, 1}};
 const std::vector<TFieldDef> kWords = {{"word", 'C', 4, 0}, {"item_num", 'N', 10, 0}};
-const std::vector<TFieldDef> kNutrients = {{"nutr_no", 'C', 9, 0},   {"units", 'C', 6, 0},
-                                           {"tagname", 'C', 20, 0},  {"nutrdesc", 'C', 60, 0},
-                                           {"classname", 'C', 20, 0}, {"title", 'C', 10, 0}};
-const std::vector<TFieldDef> kExercise = {{"ex_id", 'N', 9, 0}, {"activity", 'C', 80, 0}, {"calories", 'N', 4, 0}};
-const std::vector<TFieldDef> kRecipes = {{"recipe_id", 'N', 10, 0}, {"name", 'C', 28, 0}, {"desc", 'C', 65, 0},
-                                         {"servings", 'N', 10, 0},  {"scale", 'N', 7, 0}};
+const std::vector<TFieldDef> kNutrients = {
+    {"nutr_no", 'C', 9, 0},   {"units", 'C', 6, 0},      {"tagname", 'C', 20, 0},
+    {"nutrdesc", 'C', 60, 0}, {"classname", 'C', 20, 0}, {"title", 'C', 10, 0}};
+const std::vector<TFieldDef> kExercise = {
+    {"ex_id", 'N', 9, 0}, {"activity", 'C', 80, 0}, {"calories", 'N', 4, 0}};
+const std::vector<TFieldDef> kRecipes = {
+    {"recipe_id", 'N', 10, 0}, {"name", 'C', 28, 0}, {"desc", 'C', 65, 0}, {"servings", 'N', 10, 0},
+    {"scale", 'N', 7, 0}};
 const std::vector<TFieldDef> kIngredients = {{"recipe_id", 'N', 10, 0}, {"sort_order", 'N', 5, 0},
                                              {"food", 'C', 72, 0}};
 
@@ -370,7 +373,10 @@ TEST_F(ExprTableTest, MemoFieldsGiveTheirTextWithoutLineBreaks) {
 
 TEST_F(ExprTableTest, KeysOfManyRecordsAreBuiltWithoutRecompiling) {
     std::vector<Row> rows;
-    for (int i = 1; i <= 300; ++i) rows.push_back({std::to_string(i % 7), "2026" + std::to_string(1001 + i % 300).substr(0, 4), std::to_string(i % 86), std::to_string(i % 13)});
+    for (int i = 1; i <= 300; ++i) {
+        rows.push_back({std::to_string(i % 7), "2026" + std::to_string(1001 + i % 300),
+                        std::to_string(i % 86), std::to_string(i % 13)});
+    }
     table("diary.dbf", kDiary, rows);
     TExprPtr expr = AssignExpr("Str(person, 3) + date + Str(Index, 2) + Str(subindex, 3)");
     SetCurrentKeyExpr(expr.get());
