@@ -1,0 +1,71 @@
+// The About window.
+#include "app/about_window.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/text_convert.h"
+#include "app/version.h"
+
+namespace zelko::app {
+
+TwAbout::TwAbout(QWidget* parent) : QDialog(parent) {
+    setObjectName("wAbout");
+    setWindowTitle("About Zelko!");
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName("imgAbout");
+    picture->setPixmap(QPixmap(":/pictures/about.jpg"));
+    picture->setAlignment(Qt::AlignTop);
+
+    auto* title = new QLabel("<b style='font-size:16pt'>Zelko!</b>", this);
+    auto* version = new QLabel("Version " + toQt(kProgramVersion), this);
+    version->setObjectName("lbVersion");
+    auto* built = new QLabel("Build date: " + toQt(BuildDate()), this);
+    built->setObjectName("lbBuildDate");
+    auto* about = new QLabel(
+        "A diet diary: log what you eat meal by meal and the exercise you do, and see your metabolism, "
+        "BMI, body fat and a daily calorie target worked out from your own profile.",
+        this);
+    about->setWordWrap(true);
+    auto* support = new QLabel(
+        "<b>Help and support</b><br>"
+        "Help &gt; Contents opens the help pages, which explain every page of the program.<br>"
+        "If something goes wrong, note what you did and the exact message shown, and send both to the "
+        "Zelko! maintainers at the address given in the README that came with the program. "
+        "Your diary and profiles are the files in your data folder; keep a copy of that folder "
+        "before you write to us, and you will not lose anything.",
+        this);
+    support->setObjectName("lbSupport");
+    support->setWordWrap(true);
+    support->setTextFormat(Qt::RichText);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(title);
+    text->addWidget(version);
+    text->addWidget(built);
+    text->addSpacing(8);
+    text->addWidget(about);
+    text->addSpacing(8);
+    text->addWidget(support);
+    text->addStretch(1);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(picture);
+    row->addSpacing(12);
+    row->addLayout(text, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    setFixedWidth(520);
+}
+
+}  // namespace zelko::app

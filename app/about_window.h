@@ -1,0 +1,14 @@
+// The About window: the picture, the version, the build date and where to get help.
+#pragma once
+
+#include <QDialog>
+
+namespace zelko::app {
+
+class TwAbout final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TwAbout(QWidget* parent = nullptr);
+};
+
+}  // namespace zelko::app

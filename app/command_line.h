@@ -1,0 +1,30 @@
+// The program's command line: --help, --version and --data-dir DIR. Every other argument is
+// left for the windowing toolkit (-platform, -style ...); an unknown "--" option is an error
+// rather than being ignored, so a mistyped --data-dir never silently opens another folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelko::app {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> dataDir;   // --data-dir DIR or --data-dir=DIR
+    std::vector<std::string> toolkitArgs; // the program name first, then what the toolkit may take
+    std::string error;                    // what is wrong; empty when the line is good
+
+    bool ok() const { return error.empty(); }
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The --help text.
+std::string UsageText(std::string_view program);
+// The --version text: name, version and build date.
+std::string VersionText();
+
+}  // namespace zelko::app

@@ -1,0 +1,43 @@
+// The engine's windows in Qt: its fatal and information boxes go through the dialog service,
+// its message window (progress of long table work) is a small borderless text window.
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "engine/display.h"
+
+class QLabel;
+
+namespace zelko::app {
+
+class DialogService;
+
+class QtEngineDisplay final : public engine::EngineDisplay {
+public:
+    explicit QtEngineDisplay(DialogService& dialogs);
+    ~QtEngineDisplay() override;
+
+    void showFatal(std::string_view text, std::string_view caption) override;
+    void showInformation(std::string_view text) override;
+    void showMessage(std::string_view text, std::string_view caption) override;
+    void hideMessage() override;
+
+private:
+    DialogService& m_dialogs;
+    std::unique_ptr<QLabel> m_window;
+};
+
+// Installs the display for the engine while alive, and the default again afterwards.
+class EngineDisplayScope {
+public:
+    explicit EngineDisplayScope(DialogService& dialogs);
+    ~EngineDisplayScope();
+    EngineDisplayScope(const EngineDisplayScope&) = delete;
+    EngineDisplayScope& operator=(const EngineDisplayScope&) = delete;
+
+private:
+    QtEngineDisplay m_display;
+};
+
+}  // namespace zelko::app

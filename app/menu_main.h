@@ -1,0 +1,213 @@
+// TwMain (wMain), the main window. It owns the loaded user's profile, the day shown and the
+// flags for unsaved changes; its creation is the program's start-up (banner, the table steps,
+// the settings store, choosing and loading the last user); its pages are Personal Profile,
+// Diet Plan, Daily Log and Tools, with the tabs at the bottom; closing saves what is unsaved
+// and writes the settings store. Other windows talk back to it with window messages.
+#pragma once
+
+#include <QMainWindow>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/settings_store.h"
+#include "app/startup_steps.h"
+#include "diet/compute.h"
+#include "profile/profile_state.h"
+
+class QAction;
+class QTabWidget;
+
+namespace zelko::app {
+
+class Clock;
+class DailyLogPage;
+class DialogService;
+class PlanPage;
+class ProfilePage;
+class StartupBanner;
+class ToolsPage;
+
+// Commands whose windows come with other parts of the program. While a flag is off, the
+// command's menu entries and buttons are present but disabled; each part switches its flag on
+// when it joins.
+struct Features {
+    bool newUserWizard = false;    // File / New User; the wizard at the first start
+    bool openUser = false;         // File / Open User; also after a refused password at start-up
+    bool printing = false;         // File / Print..., Print Blank Daily Log
+    bool logEditing = false;       // the Edit menu
+    bool menus = false;            // menu mode, Paste from Menu, Import and Export Menu
+    bool foodDatabase = false;
+    bool exerciseDatabase = false;
+    bool graphs = false;
+    bool recipes = false;
+    bool logSettings = false;      // Daily Log Settings
+    bool calendar = false;
+    bool dietSettings = false;     // "customize diet settings..."
+    bool nutrientProfile = false;
+};
+
+// What the main window is given by the program (or by a test).
+struct MainEnvironment {
+    std::string dataFolder;                    // "the program's folder"
+    std::optional<std::string> shippedFolder;  // where the installation's own files are
+    DialogService* dialogs = nullptr;          // required
+    const Clock* clock = nullptr;              // required
+    StartupSteps steps;
+    Features features;
+    bool showBanner = true;
+};
+
+// The menu commands, by their captions' meaning.
+struct MainActions {
+    QAction* newUser = nullptr;
+    QAction* openUser = nullptr;
+    QAction* save = nullptr;
+    QAction* print = nullptr;
+    QAction* printBlank = nullptr;
+    QAction* printBlankPocket = nullptr;
+    QAction* importMenu = nullptr;
+    QAction* exportMenu = nullptr;
+    QAction* exit = nullptr;
+    std::vector<QAction*> edit;  // the Edit menu's entries, separators left out
+    QAction* foodDatabase = nullptr;
+    QAction* exerciseDatabase = nullptr;
+    QAction* graphs = nullptr;
+    QAction* vitamins = nullptr;
+    QAction* menuBuilder = nullptr;
+    QAction* recipes = nullptr;
+    QAction* logSettings = nullptr;
+    QAction* helpContents = nullptr;
+    QAction* about = nullptr;
+};
+
+class TwMain final : public QMainWindow {
+    Q_OBJECT
+public:
+    // Main pages, in tab order.
+    enum Page { kPageProfile = 0, kPageDietGoals = 1, kPageDailyLog = 2, kPageTools = 3, kPageCount = 4 };
+    // The window refuses a width of 608 or less and a height below 426.
+    static constexpr int kMinWidth = 609;
+    static constexpr int kMinHeight = 426;
+
+    // Creates the window and runs the start-up. The window is not shown: the program shows it
+    // unless stopped() is set.
+    explicit TwMain(MainEnvironment env, QWidget* parent = nullptr);
+    ~TwMain() override;
+
+    // The stop flag: start-up ended without a window to show (the user has been told why).
+    bool stopped() const { return m_stopped; }
+
+    const std::string& CurrentUser() const { return m_profile.CurrentUser(); }
+    int PersonNumber() const { return m_profile.PersonNumber(); }
+    std::chrono::year_month_day CurrentDate() const { return m_currentDate; }
+    const std::string& LogMode() const { return m_logMode; }
+    bool DayDirty() const { return m_dayDirty; }
+    bool ProfileDirty() const { return m_profile.ProfileDirty(); }
+    const profile::TUserRec& user() const { return m_profile.user(); }
+    profile::ProfileState& profileState() { return m_profile; }
+    // The metabolism kept by the last calculation (0 when unknown).
+    int metabolism() const { return m_metabolism; }
+    // The nutrient fields of the per-meal totals, in their order.
+    const std::vector<std::string>& mealTotalFields() const { return m_mealTotalFields; }
+
+    DialogService& dialogs() const { return *m_env.dialogs; }
+    const std::string& dataFolder() const { return m_env.dataFolder; }
+    AppSettingsStore& settingsStore() { return m_store; }
+    const Features& features() const { return m_env.features; }
+    std::chrono::year_month_day today() const;
+
+    QTabWidget* Output() const { return m_output; }
+    ProfilePage* profilePage() const { return m_profilePage; }
+    PlanPage* planPage() const { return m_planPage; }
+    DailyLogPage* dailyLogPage() const { return m_logPage; }
+    ToolsPage* toolsPage() const { return m_toolsPage; }
+    const MainActions& actions() const { return m_actions; }
+
+    // Loads a profile (a base name, a number, a file name or a path; empty: the first profile of
+    // the data folder) and shows it. On failure the user is told why (unless the file is simply
+    // missing) and the loaded profile stays. Returns whether the profile was loaded.
+    bool LoadUser(std::string_view name);
+    // Writes the settings store and the profile with the fields of the profile page, asking to
+    // verify a changed password. Returns whether the profile file was written.
+    bool SaveUser();
+    // Saves the shown day if it has unsaved changes, then shows the given day.
+    void GoDate(std::chrono::year_month_day date);
+    // Writes the shown day to the diary.
+    void HardSave();
+    // Recomputes the day's totals and goal checks.
+    void Recalc();
+    // Metabolism, body fat and BMI ("Recalculate Metabolism").
+    void cbRecalcMetabClick();
+    // The calorie target, the weekly change and the weeks to the target.
+    void cbRecalcGoalsClick();
+    // The unit switch: converts the measured fields when the units choice differs from the profile's.
+    void cbMeasureChange();
+    // A new diet type: its captions, then the goal calculation.
+    void DietTypeChange(bool presets);
+    // Applies the profile's display settings to the daily log.
+    void ChangeDisplay();
+    void setDayDirty() { m_dayDirty = true; }
+
+    // File / Save: saves and reloads the day, then saves the profile.
+    void FileSaveClick();
+    // Help / Contents: the help pages in the desktop's browser.
+    void HelpContentsClick();
+    void AboutClick();
+    // Opens the Quick Tips window for a tip ("password", "activity", "diettype", "exercise").
+    void ShowQuickTips(std::string_view tip);
+    void ShowBmiInfo();
+    void ShowBodyFatInfo();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildPages();
+    void connectProfileFields();
+    void FormCreate();
+    bool chooseAndLoadUser();
+    void onPageChanged(int index);
+    void OutputChange(int index);
+    void updateCommandStates();
+    void ShowProfile();
+    void showDate();
+    void setupExerciseGrid();
+    diet::ProfileFields readFields() const;
+    diet::PlanSwitches planSwitches() const;
+    bool fieldEventsOff() const;
+    void onProfileFieldEdited();
+    void onWeightEdited();
+    void onSexChanged();
+    void onGoalFieldEdited();
+    void onDietTypeChanged();
+    void writeSettings(const std::vector<std::pair<std::string, std::string>>& values);
+    void reportStoreFailure(const platform::IoResult& result);
+    void selectLogTab(std::intptr_t param);
+
+    MainEnvironment m_env;
+    AppSettingsStore m_store;
+    profile::ProfileState m_profile;
+    std::string m_logMode = "normal";
+    std::chrono::year_month_day m_currentDate{};
+    bool m_dayDirty = false;
+    bool m_stopped = false;
+    bool m_storeFailureShown = false;
+    int m_showing = 0;  // > 0 while fields are filled by the program, not typed
+    int m_metabolism = 0;
+    std::vector<std::string> m_mealTotalFields;
+
+    QTabWidget* m_output = nullptr;
+    ProfilePage* m_profilePage = nullptr;
+    PlanPage* m_planPage = nullptr;
+    DailyLogPage* m_logPage = nullptr;
+    ToolsPage* m_toolsPage = nullptr;
+    MainActions m_actions;
+    StartupBanner* m_banner = nullptr;
+};
+
+}  // namespace zelko::app

@@ -1,0 +1,90 @@
+// Program start: read the command line, prepare the data folder, start the toolkit, create the
+// main window (which runs the start-up) and, unless start-up stopped, run until it closes.
+#include "app/program.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <vector>
+
+#include "app/clock.h"
+#include "app/command_line.h"
+#include "app/data_folder.h"
+#include "app/dialogs.h"
+#include "app/engine_display.h"
+#include "app/menu_main.h"
+#include "app/text_convert.h"
+
+#ifndef ZELKO_SHIPPED_BUILD_DIR
+#define ZELKO_SHIPPED_BUILD_DIR ""
+#endif
+
+namespace zelko::app {
+namespace {
+
+// A message box nobody could see (no real display) would wait for ever: there, the message on
+// standard error is all.
+bool CanShowWindows() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
+}  // namespace
+
+int RunZelko(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (!line.ok()) {
+        std::fprintf(stderr, "zelko: %s\nTry zelko --help for the options.\n", line.error.c_str());
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(UsageText("zelko").c_str(), stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    }
+    const DataFolderChoice folder = ChooseDataFolder(line.dataDir, ProcessEnvironment());
+
+    // The toolkit takes its own options (-platform, -style ...) from what is left.
+    std::vector<std::string> args = line.toolkitArgs;
+    std::vector<char*> toolkitArgv;
+    for (std::string& arg : args) toolkitArgv.push_back(arg.data());
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(args.size());
+    QApplication app(toolkitArgc, toolkitArgv.data());
+    QApplication::setApplicationName("zelko");
+    QApplication::setWindowIcon(QIcon(":/pictures/about.jpg"));
+    QtDialogService dialogs;
+
+    auto fail = [&dialogs](const std::string& text) {
+        std::fprintf(stderr, "zelko: %s\n", text.c_str());
+        if (CanShowWindows()) dialogs.showMessage(MessageKind::Error, toQt(text));
+        return 1;
+    };
+    if (!folder.error.empty()) return fail(folder.error);
+    const std::optional<std::string> shipped = FindShippedFolder(CurrentProgramPath(), ZELKO_SHIPPED_BUILD_DIR);
+    const DataFolderReport report = PrepareDataFolder(folder.path, shipped);
+    if (!report.ok) return fail(report.error);
+    if (!report.warning.empty()) {
+        std::fprintf(stderr, "zelko: %s\n", report.warning.c_str());
+        if (CanShowWindows()) dialogs.showMessage(MessageKind::Warning, toQt(report.warning));
+    }
+
+    const EngineDisplayScope engineDisplay(dialogs);
+    SystemClock clock;
+    MainEnvironment env;
+    env.dataFolder = folder.path;
+    env.shippedFolder = shipped;
+    env.dialogs = &dialogs;
+    env.clock = &clock;
+    env.steps = DefaultStartupSteps();
+    TwMain wMain(std::move(env));
+    if (wMain.stopped()) return 0;
+    dialogs.setParentWindow(&wMain);
+    wMain.show();
+    return app.exec();
+}
+
+}  // namespace zelko::app
