@@ -35,10 +35,9 @@ TwAbout::TwAbout(QWidget* parent) : QDialog(parent) {
     auto* support = new QLabel(
         "<b>Help and support</b><br>"
         "Help &gt; Contents opens the help pages, which explain every page of the program.<br>"
-        "If something goes wrong, note what you did and the exact message shown, and send both to the "
-        "Zelko! maintainers at the address given in the README that came with the program. "
-        "Your diary and profiles are the files in your data folder; keep a copy of that folder "
-        "before you write to us, and you will not lose anything.",
+        "To report a problem, write down what you did and the exact message Zelko! showed, and send "
+        "both to the Zelko! project's issue tracker. Your diary and profiles are the files in your data "
+        "folder: keep a copy of that folder and nothing you entered can be lost.",
         this);
     support->setObjectName("lbSupport");
     support->setWordWrap(true);

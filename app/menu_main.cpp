@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -94,11 +95,22 @@ void TwMain::buildPages() {
     m_planPage = new PlanPage(m_output);
     m_logPage = new DailyLogPage(m_output);
     m_toolsPage = new ToolsPage(m_output);
-    m_output->addTab(m_profilePage, "Personal Profile");
-    m_output->addTab(m_planPage, "Diet Plan");
+    // The two form pages scroll rather than squeeze when the window is small.
+    auto scrolled = [this](QWidget* page) {
+        auto* area = new QScrollArea(m_output);
+        area->setObjectName(page->objectName() + "Scroll");
+        area->setWidget(page);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        return area;
+    };
+    m_output->addTab(scrolled(m_profilePage), "Personal Profile");
+    m_output->addTab(scrolled(m_planPage), "Diet Plan");
     m_output->addTab(m_logPage, "Daily Log");
     m_output->addTab(m_toolsPage, "Tools");
     setCentralWidget(m_output);
+    connect(m_profilePage, &ProfilePage::unitsRelabelled, m_planPage->lbEquivalentCaption, &QLabel::setText);
+    m_planPage->lbEquivalentCaption->setText("Equivalent pounds per week:");
     connect(m_output, &QTabWidget::currentChanged, this, &TwMain::onPageChanged);
 
     connect(m_logPage->btPrevDay, &QPushButton::clicked, this,

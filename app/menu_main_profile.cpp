@@ -189,10 +189,9 @@ void TwMain::cbRecalcMetabClick() {
     const diet::MetabolismResult r = diet::RecalcMetab(diet::ReadProfileFields(readFields()));
     PlanPage* plan = m_planPage;
     plan->lbBodyFat->clear();
-    if (r.metabolismCaption) {
-        m_profilePage->lbMetabolism->setText(toQt(*r.metabolismCaption));
-        plan->lbMetabolism->setText(toQt(*r.metabolismCaption));
-    }
+    if (r.metabolismCaption) m_profilePage->lbMetabolism->setText(toQt(*r.metabolismCaption));
+    // Without a metabolism the figure of an earlier profile or entry must not stay on show.
+    plan->lbMetabolism->setText(toQt(r.metabolismCaption.value_or(std::string(diet::kUnknown))));
     if (r.dailyMetabolism) m_logPage->edDailyMetab->setText(toQt(*r.dailyMetabolism));
     m_metabolism = r.metabolism;
     plan->lbBodyFat->setText(toQt(r.bodyFatCaption));

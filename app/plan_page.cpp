@@ -65,6 +65,7 @@ PlanPage::PlanPage(QWidget* parent) : QWidget(parent) {
     lbBMIRange = Note(gbMetabolism, "lbBMIRange");
     lbBodyFatCaption = Named(new ClickLabel("body fat", gbMetabolism), "lbBodyFatCaption");
     lbBodyFat = Figure(gbMetabolism, "lbBodyFat");
+    lbBodyFat->setMinimumWidth(0);
     lbBodyFatRange = Note(gbMetabolism, "lbBodyFatRange");
     auto* metab = new QGridLayout(gbMetabolism);
     metab->addWidget(new QLabel("You use up:", gbMetabolism), 0, 0);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAbstractItemView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -26,6 +27,7 @@ W* Named(W* widget, const char* name) {
 
 QLabel* Hint(QWidget* parent, const char* name) {
     auto* hint = Named(new QLabel(parent), name);
+    hint->setWordWrap(true);
     QFont f = hint->font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
     hint->setFont(f);
@@ -48,6 +50,14 @@ QWidget* WithHint(QWidget* field, QLabel* hint) {
 
 void Fill(QComboBox* combo, std::span<const std::string_view> items) {
     for (std::string_view item : items) combo->addItem(toQt(item));
+}
+
+// A choice whose items are longer than the field: the list opens wide enough to read them, and
+// the field's tip shows the whole of the chosen one.
+void ShowLongItems(QComboBox* combo) {
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
+    combo->setToolTip(combo->currentText());
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo, &QComboBox::setToolTip);
 }
 
 QLabel* Figure(QWidget* parent, const char* name) {
@@ -86,7 +96,8 @@ ProfilePage::ProfilePage(QWidget* parent) : QWidget(parent) {
     edActivity = Named(new QComboBox(gbPersonal), "edActivity");
     Fill(edActivity, diet::ActivityLevelItems());
     edActivity->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    edActivity->setMinimumContentsLength(24);
+    edActivity->setMinimumContentsLength(14);
+    ShowLongItems(edActivity);
     cbRecalcMetab = Named(new QPushButton("Recalculate Metabolism", gbPersonal), "cbRecalcMetab");
 
     for (QLineEdit* e : {edAge, edHeight, edWeight, edWaist}) e->setMaximumWidth(90);
@@ -110,6 +121,8 @@ ProfilePage::ProfilePage(QWidget* parent) : QWidget(parent) {
     edGainLose = Named(new QComboBox(gbGoals), "edGainLose");
     edGainLose->addItems({"Lose", "Gain"});
     edweekly = Named(new QComboBox(gbGoals), "edweekly");
+    edweekly->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    edweekly->setMinimumContentsLength(9);
     lbWeeklyUnit = Named(new QLabel(gbGoals), "lbWeeklyUnit");
     lbDietType = Named(new ClickLabel("Type of Diet:", gbGoals), "lbDietType");
     edDietType = Named(new QComboBox(gbGoals), "edDietType");
@@ -118,7 +131,8 @@ ProfilePage::ProfilePage(QWidget* parent) : QWidget(parent) {
     edExercise = Named(new QComboBox(gbGoals), "edExercise");
     Fill(edExercise, diet::ExerciseProgramItems());
     edExercise->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    edExercise->setMinimumContentsLength(24);
+    edExercise->setMinimumContentsLength(14);
+    ShowLongItems(edExercise);
     lbTargetCaption = Named(new QLabel("Target calories per day:", gbGoals), "lbTargetCaption");
     lbCalories = Figure(gbGoals, "lbCalories");
     lbMetabolism = Figure(gbGoals, "lbMetabolism");
@@ -144,7 +158,9 @@ ProfilePage::ProfilePage(QWidget* parent) : QWidget(parent) {
     auto* goals = new QFormLayout(gbGoals);
     goals->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     goals->addRow("Target Weight:", edTarget);
-    goals->addRow("Target Weight Change per week:", weeklyRow);
+    auto* weeklyCaption = new QLabel("Target Weight Change per week:", gbGoals);
+    weeklyCaption->setWordWrap(true);
+    goals->addRow(weeklyCaption, weeklyRow);
     goals->addRow(lbDietType, edDietType);
     goals->addRow(lbExercise, edExercise);
     goals->addItem(new QSpacerItem(0, 10));
@@ -172,6 +188,7 @@ void ProfilePage::setUnits(bool metric, int weeklyIndex) {
     lbWaistHint->setText(toQt(labels.waistHint));
     lbWeeklyUnit->setText(toQt(labels.weeklyUnit));
     lbChangeUnit->setText(toQt(labels.weeklyUnit));
+    emit unitsRelabelled(toQt(labels.weeklyEquivalent));
 
     const QSignalBlocker block(edweekly);
     edweekly->clear();

@@ -26,6 +26,13 @@ public:
     // Shows the diet type's target caption ("Target calories per day:").
     void setTargetCaption(const QString& caption);
 
+signals:
+    // The units changed; equivalent is the caption of the weekly change in the new units
+    // ("Equivalent pounds per week:"), which the Diet Plan page shows.
+    void unitsRelabelled(const QString& equivalent);
+
+public:
+
     QGroupBox* gbPersonal;
     QGroupBox* gbGoals;
     QLineEdit* edName;

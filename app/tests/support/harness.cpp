@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
