@@ -1,0 +1,266 @@
+#include "UTzFDS.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Memo.h"
+#include "engine/codepage.h"
+#include "engine/dbf_file.h"
+#include "engine/errors.h"
+#include "engine/file_helpers.h"
+#include "engine/navigation.h"
+#include "engine/settings.h"
+#include "engine/workarea.h"
+
+namespace zelko::datasets {
+
+namespace {
+
+// Restores engine settings that an open changes for its duration, also when it fails.
+class OpenSettings {
+public:
+    OpenSettings(bool autoFix, bool readOnly, bool exclusive)
+        : m_autoFix(engine::Settings.AutoFixRecCount), m_override(engine::Settings.OpenModeOverride) {
+        engine::Settings.AutoFixRecCount = autoFix;
+        if (readOnly)
+            engine::Settings.OpenModeOverride =
+                exclusive ? engine::OpenMode{engine::OpenMode::Access::ReadOnly, engine::OpenMode::Share::Compat}
+                          : engine::OpenMode::ReadOnlyShared();
+    }
+    ~OpenSettings() {
+        engine::Settings.AutoFixRecCount = m_autoFix;
+        engine::Settings.OpenModeOverride = m_override;
+    }
+
+private:
+    bool m_autoFix;
+    std::optional<engine::OpenMode> m_override;
+};
+
+std::int32_t blockAt(const std::uint8_t* p) {
+    std::int32_t block;
+    std::memcpy(&block, p, 4);
+    return block;
+}
+
+}  // namespace
+
+// --- Properties --------------------------------------------------------------------------------
+
+void TTzFileDataSet::setDbfFileName(std::string_view name) {
+    const bool wasActive = active();
+    close();
+    TTzCDataSet::setDbfFileName(NormalizeDbfFileName(name));
+    if (wasActive) open();
+}
+
+void TTzFileDataSet::setExclusive(bool on) {
+    if (on == m_exclusive) return;
+    const bool wasActive = active();
+    close();
+    m_exclusive = on;
+    if (wasActive) open();
+}
+
+std::string TTzFileDataSet::IndexFileName() const { return CompanionFileName(DbfFileName(), ".MDX"); }
+
+// --- Opening -----------------------------------------------------------------------------------
+
+bool TTzFileDataSet::openTable(const std::string& fileName) {
+    if (CreateIfNotFound && !engine::FileFound(fileName)) {
+        if (!createTable(fileName)) engine::ShowComponentMessage("Could not create '" + fileName + "'");
+    }
+    std::string command = fileName;
+    if (m_exclusive) command += " EXCLUSIVE";
+    command += " ALIAS " + std::string(name());
+    {
+        OpenSettings settings(AutoFixRecCount, ReadOnly, m_exclusive);
+        engine::Use(command);
+    }
+    if (engine::EngineStatus != 0) return false;
+    return setUpProductionIndex();
+}
+
+bool TTzFileDataSet::createTable(const std::string& fileName) {
+    return CreateTableFromSchema(fileName, DbfFields, name(), false);
+}
+
+// --- Locks and writes --------------------------------------------------------------------------
+
+bool TTzFileDataSet::ALock() { return selectArea("ALock") && engine::ALock(); }
+bool TTzFileDataSet::FLock() { return selectArea("FLock") && engine::FLock(); }
+bool TTzFileDataSet::RLock() { return selectArea("RLock") && engine::RLock(); }
+void TTzFileDataSet::UnLock() {
+    if (selectArea("UnLock")) engine::Unlock();
+}
+
+void TTzFileDataSet::lockedWrite(bool (*lock)(), void (*operation)(),
+                                 const std::function<void(TTzFileDataSet&, bool&)>& onFailure, const char* what,
+                                 std::string_view areaOperation) {
+    if (!getCanModify()) return;
+    bool retry = false;
+    do {
+        retry = false;
+        if (!selectArea(areaOperation)) return;
+        if (lock()) {
+            try {
+                operation();
+            } catch (...) {
+                engine::Unlock();
+                throw;
+            }
+            engine::Unlock();
+            return;
+        }
+        if (onFailure)
+            onFailure(*this, retry);
+        else
+            engine::ShowComponentMessage(std::string("Lock failed [") + what + "]");
+    } while (retry);
+}
+
+void TTzFileDataSet::appendWithLock() {
+    lockedWrite(&engine::ALock, &engine::Append, OnALockFailedOnInsert, "Insert", "Post");
+}
+
+void TTzFileDataSet::deleteWithLock() {
+    lockedWrite(&engine::RLock, &engine::DeleteRec, OnRLockFailedOnDelete, "Delete", "Delete");
+}
+
+void TTzFileDataSet::replaceWithLock() {
+    lockedWrite(&engine::RLock, &engine::Replace, OnRLockFailedOnPost, "Post", "Post");
+}
+
+// --- Memos -------------------------------------------------------------------------------------
+
+void TTzFileDataSet::GetMField(std::string_view name, std::vector<std::string>& lines) {
+    lines.clear();
+    int n = checkedField(name, 'M', "GetMField");
+    if (!n) return;
+    std::int32_t block = blockAt(valueOf(n));
+    if (block == 0) return;
+    lines = engine::ReadMemoLines(block);
+    if (TableLanguage == tlOem)
+        for (std::string& line : lines)
+            engine::OemToAnsiBuffer(reinterpret_cast<std::uint8_t*>(line.data()), line.size());
+}
+
+void TTzFileDataSet::SetMField(std::string_view name, const std::vector<std::string>& lines) {
+    if (!selectArea("SetMField")) return;
+    edit();
+    int n = checkedField(name, 'M', "SetMField");
+    if (!n) return;
+    std::vector<std::string> stored = lines;
+    if (TableLanguage == tlOem)
+        for (std::string& line : stored)
+            engine::AnsiToOemBuffer(reinterpret_cast<std::uint8_t*>(line.data()), line.size());
+    std::int32_t block = engine::WriteMemoLines(blockAt(valueOf(n)), stored);
+    selectArea("SetMField");
+    std::memcpy(valueOf(n), &block, 4);
+    endSet();
+}
+
+std::size_t TTzFileDataSet::GetBlobField(std::string_view name, void* buffer, std::size_t size) {
+    int n = checkedField(name, 'M', "GetBlobField");
+    if (!n) return 0;
+    std::int32_t block = blockAt(valueOf(n));
+    return block == 0 ? 0 : engine::GetBlobField(block, buffer, size);
+}
+
+void TTzFileDataSet::SetBlobField(std::string_view name, const void* buffer, std::size_t size) {
+    if (!selectArea("SetBlobField")) return;
+    edit();
+    int n = checkedField(name, 'M', "SetBlobField");
+    if (!n) return;
+    std::int32_t block = engine::SetBlobField(blockAt(valueOf(n)), buffer, size);
+    selectArea("SetBlobField");
+    std::memcpy(valueOf(n), &block, 4);
+    endSet();
+}
+
+std::unique_ptr<BlobStream> TTzFileDataSet::createBlobStream(DataField& field, BlobStreamMode mode) {
+    return std::make_unique<TTzBlobStream>(*this, field, mode);
+}
+
+TTzBlobStream::TTzBlobStream(TTzFileDataSet& dataSet, DataField& field, BlobStreamMode mode)
+    : m_dataSet(dataSet), m_field(field), m_mode(mode) {
+    if (mode == BlobStreamMode::Write && dataSet.state() != DataSetState::Edit &&
+        dataSet.state() != DataSetState::Insert)
+        throw EDatabaseError("Dataset not in edit or insert mode");
+    RecordBuffer* row = dataSet.activeRecBuf();
+    if (!row || !dataSet.selectArea("CreateBlobStream")) return;
+    const TDTField& f = dataSet.fieldProps().at(std::size_t(field.fieldNo() - 1));
+    std::uint8_t* slot = row->data() + f.bufferOffset;
+    const std::int32_t block = blockAt(slot);
+    m_hadMemo = block != 0;
+    const auto charset = dataSet.TableLanguage == tlOem ? engine::BlobCharset::Decide : engine::BlobCharset::None;
+    if (mode == BlobStreamMode::Read) {
+        if (block == 0) return;
+        m_open = engine::CreateBlobDescriptor(block, engine::BlobMode::Read, std::nullopt, charset) != 0;
+        return;
+    }
+    std::int32_t newBlock = engine::CreateBlobDescriptor(block, engine::BlobMode::Write, std::nullopt, charset);
+    m_open = engine::EngineStatus == 0;
+    std::memcpy(slot, &newBlock, 4);
+}
+
+TTzBlobStream::~TTzBlobStream() {
+    if (!m_open) return;
+    try {
+        if (!m_dataSet.selectArea("DestroyBlobStream")) return;
+        if (m_mode == BlobStreamMode::Write) {
+            RecordBuffer& row = m_dataSet.activeBuffer();
+            const TDTField& f = m_dataSet.fieldProps().at(std::size_t(m_field.fieldNo() - 1));
+            if (m_written == 0 && m_hadMemo) {
+                const std::int32_t none = 0;
+                std::memcpy(row.data() + f.bufferOffset, &none, 4);
+            }
+            m_dataSet.copyBufferToEngine(row);
+            engine::DestroyBlobDescriptor();
+            if (m_written > 0 || m_hadMemo) m_dataSet.dataEvent(DataEvent::FieldChange, m_field.fieldNo());
+        } else {
+            engine::DestroyBlobDescriptor();
+        }
+    } catch (...) {
+        // A destructor cannot report; the engine has recorded the failure.
+    }
+}
+
+std::size_t TTzBlobStream::read(void* buffer, std::size_t count) {
+    if (!m_open || !m_dataSet.selectArea("ReadBlobStream")) return 0;
+    return engine::ReadBlobStream(buffer, count);
+}
+
+std::size_t TTzBlobStream::write(const void* buffer, std::size_t count) {
+    if (!m_open || !m_dataSet.selectArea("WriteBlobStream")) return 0;
+    std::size_t n = engine::WriteBlobStream(buffer, count);
+    m_written += n;
+    return n;
+}
+
+std::int64_t TTzBlobStream::seek(std::int64_t offset, int origin) {
+    if (!m_open || !m_dataSet.selectArea("SeekBlobStream")) return 0;
+    return engine::SeekBlobStream(offset, origin);
+}
+
+// --- Index (pending the index layer) ------------------------------------------------------------
+
+bool TTzFileDataSet::setUpProductionIndex() { return true; }
+bool TTzFileDataSet::makeIndexFile(const std::string&) { return true; }
+bool TTzFileDataSet::find(std::string_view, bool, std::string_view) { return false; }
+bool TTzFileDataSet::Find(std::string_view key) { return find(key, false, "Find"); }
+bool TTzFileDataSet::FindExact(std::string_view key) { return find(key, true, "FindExact"); }
+void TTzFileDataSet::SetOrderTo(int) {}
+void TTzFileDataSet::Reindex() {}
+bool TTzFileDataSet::Locate(std::string_view fields, std::string_view value, TLocateOptions options) {
+    return TTzCDataSet::Locate(fields, value, options);
+}
+
+TTzDbf::~TTzDbf() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+}  // namespace zelko::datasets

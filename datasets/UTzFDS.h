@@ -1,0 +1,135 @@
+// The table component: a dBase table declared by its properties (file name, schema, index
+// tags, how the production index is treated, sharing options). Opening creates a missing
+// table from its schema, opens it in a work area of its own and opens, verifies or rebuilds
+// its production index. Around appends, deletions and posts it takes the append or record
+// lock and asks its events whether to retry a refused lock; it reads and writes memos as line
+// lists, byte buffers or a stream, and searches its index (Find, FindExact, SetOrderTo,
+// Reindex, Locate).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "UCommon.h"
+#include "UTzCDS.h"
+
+namespace zelko::datasets {
+
+class TTzFileDataSet;
+
+// A memo field's content as a byte stream (text is translated for OEM tables). In write mode
+// the new memo's block is stored in the row at once; destroying the stream finishes it.
+class TTzBlobStream : public BlobStream {
+public:
+    TTzBlobStream(TTzFileDataSet& dataSet, DataField& field, BlobStreamMode mode);
+    ~TTzBlobStream() override;
+    std::size_t read(void* buffer, std::size_t count) override;
+    std::size_t write(const void* buffer, std::size_t count) override;
+    std::int64_t seek(std::int64_t offset, int origin) override;
+
+private:
+    TTzFileDataSet& m_dataSet;
+    DataField& m_field;
+    BlobStreamMode m_mode;
+    bool m_open = false;
+    bool m_hadMemo = false;
+    std::size_t m_written = 0;
+};
+
+class TTzFileDataSet : public TTzCDataSet {
+public:
+    using TTzCDataSet::TTzCDataSet;
+
+    // --- Properties --------------------------------------------------------------------------
+    // Closes the component, trims the name and gives it ".DBF" when it has no extension (and
+    // does not end with a full stop); an open component is reopened.
+    void setDbfFileName(std::string_view name) override;
+    // Two lines per tag: "name,descending,unique,key expression" and the FOR condition.
+    std::vector<std::string> IndexList;
+    TCreateIndex CreateIndex = ciNotFound;
+    bool CreateIfNotFound = true;
+    bool exclusive() const { return m_exclusive; }
+    // Changing it on an open component closes and reopens it.
+    void setExclusive(bool on);
+    bool ReadOnly = false;
+    bool AutoFixRecCount = false;
+
+    // --- Events ------------------------------------------------------------------------------
+    // Before an index file is built; setting mayMake to false skips the build.
+    std::function<void(const std::string& indexFile, bool& mayMake)> OnBeforeMakeIndex;
+    std::function<void(const std::string& indexFile)> OnAfterMakeIndex;
+    // A lock was refused; setting retry to true tries again.
+    std::function<void(TTzFileDataSet& sender, bool& retry)> OnALockFailedOnInsert;
+    std::function<void(TTzFileDataSet& sender, bool& retry)> OnRLockFailedOnDelete;
+    std::function<void(TTzFileDataSet& sender, bool& retry)> OnRLockFailedOnPost;
+
+    // The production index file: the table's name with the extension ".MDX".
+    std::string IndexFileName() const;
+
+    // --- Locks -------------------------------------------------------------------------------
+    bool ALock();
+    bool FLock();
+    bool RLock();
+    void UnLock();
+
+    // --- Index -------------------------------------------------------------------------------
+    // Searches the controlling tag for the key (a shorter key matches by prefix); true when
+    // found. Not found leaves the dataset on its last row with the end flag set.
+    bool Find(std::string_view key);
+    // Finds only a key equal to the text padded to the key length.
+    bool FindExact(std::string_view key);
+    // Tag n of the index file controls the order; 0 is record order.
+    void SetOrderTo(int tag);
+    // Rebuilds every tag of the index file.
+    void Reindex();
+    // With a controlling tag the value is looked up in it (FindExact, or Find with
+    // loPartialKey) whatever the fields; otherwise the sequential search.
+    bool Locate(std::string_view fields, std::string_view value, TLocateOptions options = 0) override;
+
+    // --- Memos -------------------------------------------------------------------------------
+    // The memo as lines (empty for no memo), translated to ANSI for OEM tables.
+    void GetMField(std::string_view name, std::vector<std::string>& lines);
+    // Stores the lines as the memo, separated by CR LF; edit state, nothing reaches the file
+    // before the record is written.
+    void SetMField(std::string_view name, const std::vector<std::string>& lines);
+    // Up to size bytes of the memo's content; returns the bytes read.
+    std::size_t GetBlobField(std::string_view name, void* buffer, std::size_t size);
+    void SetBlobField(std::string_view name, const void* buffer, std::size_t size);
+    std::unique_ptr<BlobStream> createBlobStream(DataField& field, BlobStreamMode mode) override;
+
+protected:
+    bool openTable(const std::string& fileName) override;
+    bool readOnly() const override { return ReadOnly; }
+    void appendWithLock() override;
+    void deleteWithLock() override;
+    void replaceWithLock() override;
+
+    // Creates the table file from DbfFields; false when nothing was created.
+    bool createTable(const std::string& fileName);
+    // Opens, verifies or builds the production index after the table opened.
+    bool setUpProductionIndex();
+    // Builds the index file from IndexList and opens it.
+    bool makeIndexFile(const std::string& indexFile);
+    // Runs the engine operation under the lock, asking the event (or showing the message)
+    // while the lock is refused.
+    void lockedWrite(bool (*lock)(), void (*operation)(),
+                     const std::function<void(TTzFileDataSet&, bool&)>& onFailure, const char* what,
+                     std::string_view areaOperation);
+    bool find(std::string_view key, bool exact, std::string_view operation);
+
+private:
+    friend class TTzBlobStream;
+    bool m_exclusive = false;
+};
+
+// The table component the application declares.
+class TTzDbf final : public TTzFileDataSet {
+public:
+    using TTzFileDataSet::TTzFileDataSet;
+    ~TTzDbf() override;
+};
+
+}  // namespace zelko::datasets
