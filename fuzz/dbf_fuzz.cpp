@@ -79,7 +79,7 @@ void ReadFields() {
 void CheckPosition() {
     std::uint32_t count = 0;
     if (!Attempt([&] { count = RecCount(); })) return;
-    Check(RecNo() <= count + 1);
+    Check(std::uint64_t(RecNo()) <= std::uint64_t(count) + 1);
 }
 
 void Walk() {
