@@ -6,12 +6,12 @@
 //
 // The scripts in ZELKO_INTEROP_DIR print a table in one canonical text form (described in
 // read_dbfread.py); the tests build the text a table is meant to hold and compare.
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
-#include <sstream>
 #include <sys/wait.h>
 
 #include "engine/tests/engine_fixture.h"
