@@ -1,6 +1,7 @@
 // A second program for the lock tests of the table component. Arguments: the table file and a
-// record number. It opens the table shared, locks that record, prints "locked" (or "refused"),
-// and holds the lock until a line arrives on its standard input or the input closes.
+// record number, or "append" for the append lock. It opens the table shared, takes the lock,
+// prints "locked" (or "refused"), and holds the lock until a line arrives on its standard input
+// or the input closes; then it prints "released".
 #include <iostream>
 #include <string>
 
@@ -15,8 +16,14 @@ int main(int argc, char** argv) {
     SetRaiseExceptions(true);
     try {
         Use(argv[1]);
-        Go(std::stol(argv[2]));
-        std::cout << (RLock() ? "locked" : "refused") << std::endl;
+        bool locked = false;
+        if (std::string(argv[2]) == "append") {
+            locked = ALock();
+        } else {
+            Go(std::stol(argv[2]));
+            locked = RLock();
+        }
+        std::cout << (locked ? "locked" : "refused") << std::endl;
         std::string line;
         std::getline(std::cin, line);
         Unlock();
