@@ -63,6 +63,17 @@ bool FindCounter(TTzDbf& favorites) {
     return favorites.FindExact(NumberKey(0));
 }
 
+long HighestUserFoodNumber(TTzDbf& favorites) {
+    long highest = 0;
+    favorites.GoTop();
+    while (!favorites.dEOF()) {
+        const long item = long(NumberOf(favorites, "item_num"));
+        if (item >= kFirstUserFoodNumber) highest = std::max(highest, item);
+        favorites.Skip(1);
+    }
+    return highest;
+}
+
 // Writes the counter row with the text, creating it when missing.
 bool WriteCounter(TTzDbf& favorites, long next) {
     if (FindCounter(favorites)) {
@@ -181,7 +192,13 @@ long TakeUserFoodNumber(TTzDbf& favorites) {
     if (!FindCounter(favorites)) {
         if (!WriteCounter(favorites, kFirstUserFoodNumber) || !FindCounter(favorites)) return -1;
     }
-    const long number = CounterValue(favorites.GetCField("food"));
+    long number = CounterValue(favorites.GetCField("food"));
+    if (number < kFirstUserFoodNumber) {
+        // A damaged counter would hand out 0 (the counter's own number) or numbers of shipped
+        // foods and recipes; carry on after the highest user food instead.
+        number = std::max<long>(kFirstUserFoodNumber, HighestUserFoodNumber(favorites) + 1);
+        if (!FindCounter(favorites)) return -1;
+    }
     favorites.SetCField("food", std::to_string(number + 1));
     if (!ReplaceLocked(favorites)) return -1;
     return number;

@@ -30,8 +30,9 @@ struct CatalogueTables {
 datasets::TTzDbf* FindFood(datasets::TTzDbf& foods, datasets::TTzDbf& favorites, long number);
 
 // Hands out the next user-food number: the counter row's number (the row is created with
-// 40000 when missing; a text that is not a whole number reads as 0), leaving the next one in
-// the counter. Returns -1 when the counter's lock is refused.
+// 40000 when missing), leaving the next one in the counter. A counter below 40000 or not a
+// whole number continues after the highest user food (40000 when there is none). Returns -1
+// when the counter's lock is refused.
 long TakeUserFoodNumber(datasets::TTzDbf& favorites);
 
 // Writes the food row of recipe recipeId into the favourites (tab 13, group 73, the recipe's

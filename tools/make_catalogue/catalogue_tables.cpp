@@ -3,9 +3,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "datasets/UCommon.h"
+#include "datasets/UTzFDS.h"
+#include "datasets/tables/catalogue_tables.h"
+#include "datasets/tables/other_tables.h"
 #include "engine/dbf_file.h"
 #include "engine/errors.h"
 #include "engine/navigation.h"
@@ -18,26 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using engine::TFieldDef;
 
-std::vector<TFieldDef> TabFields() {
-    return {{"tab_num", 'N', 7, 0}, {"sort_order", 'N', 7, 0}, {"tab_name", 'C', 30, 0}};
-}
-
-std::vector<TFieldDef> GroupFields() {
-    return {{"tab_num", 'N', 7, 0}, {"group_num", 'N', 7, 0}, {"sort_order", 'N', 4, 0}, {"group_name", 'C', 254, 0}};
-}
-
-std::vector<TFieldDef> FoodFields() {
-    std::vector<TFieldDef> fields = {{"tab_num", 'N', 5, 0},    {"item_num", 'N', 6, 0}, {"group_num", 'N', 5, 0},
-                                     {"sort_order", 'N', 2, 0}, {"food", 'C', 72, 0},    {"serving", 'C', 30, 0}};
-    for (std::string_view name : catalogue::kNutrientNames) fields.push_back({std::string(name), 'N', 9, 1});
-    return fields;
-}
-
-std::vector<TFieldDef> WordFields() { return {{"word", 'C', 4, 0}, {"item_num", 'N', 10, 0}}; }
-
-std::vector<TFieldDef> NutrientFields() {
-    return {{"nutr_no", 'C', 9, 0},    {"units", 'C', 6, 0},      {"tagname", 'C', 20, 0},
-            {"nutrdesc", 'C', 60, 0}, {"classname", 'C', 20, 0}, {"title", 'C', 10, 0}};
+// The field definitions of a table as the program declares it.
+std::vector<TFieldDef> DeclaredFields(const datasets::TTzDbf& table) {
+    auto fields = datasets::ParseDbfFields(table.DbfFields, table.name(), false);
+    if (!fields) throw std::runtime_error("the declaration of " + table.name() + " cannot be read");
+    return *fields;
 }
 
 // Fills the current record's value record field by field (1-based, in table order).
@@ -62,28 +52,41 @@ public:
     void Append() { engine::Append(); }
 };
 
-// Creates the table and opens it for exclusive writing in the current work area.
-void CreateAndOpen(const fs::path& file, const std::vector<TFieldDef>& fields) {
+using MakeTable = std::unique_ptr<datasets::TTzDbf> (*)(const std::string& dataDir);
+
+// Creates the table with the fields the program declares for it and opens it for exclusive
+// writing in the current work area.
+void CreateAndOpen(const fs::path& file, MakeTable make) {
+    const std::vector<TFieldDef> fields = DeclaredFields(*make(file.parent_path().string()));
     if (!engine::CreateDbf(file.string(), fields)) throw std::runtime_error("cannot create " + file.string());
     engine::Use(file.string() + " EXCLUSIVE");
 }
 
+// Builds the table's production index by opening it once through its component, which makes
+// the index file from the declared tags when there is none.
+void BuildIndex(const fs::path& folder, MakeTable make) {
+    std::unique_ptr<datasets::TTzDbf> table = make(folder.string());
+    table->ShowProgress = false;
+    table->open();
+    table->close();
+}
+
 void WriteTabs(const CataloguePlan& plan, const fs::path& file) {
-    CreateAndOpen(file, TabFields());
+    CreateAndOpen(file, datasets::tables::MakeTabsTable);
     for (const TabRow& t : plan.tabs) Record().Whole(1, t.tab).Whole(2, t.sortOrder).Text(3, t.name).Append();
     engine::CloseArea();
 }
 
 void WriteGroups(const CataloguePlan& plan, const fs::path& file) {
-    CreateAndOpen(file, GroupFields());
+    CreateAndOpen(file, datasets::tables::MakeGroupsTable);
     for (const GroupRow& g : plan.groups) {
         Record().Whole(1, g.tab).Whole(2, g.group).Whole(3, g.sortOrder).Text(4, g.name).Append();
     }
     engine::CloseArea();
 }
 
-void WriteFoods(const std::vector<FoodRow>& foods, const fs::path& file) {
-    CreateAndOpen(file, FoodFields());
+void WriteFoods(const std::vector<FoodRow>& foods, const fs::path& file, MakeTable make) {
+    CreateAndOpen(file, make);
     for (const FoodRow& f : foods) {
         Record r;
         r.Whole(1, f.tab).Whole(2, f.item).Whole(3, f.group).Whole(4, 0).Text(5, f.food).Text(6, f.serving);
@@ -94,13 +97,13 @@ void WriteFoods(const std::vector<FoodRow>& foods, const fs::path& file) {
 }
 
 void WriteWords(const CataloguePlan& plan, const fs::path& file) {
-    CreateAndOpen(file, WordFields());
+    CreateAndOpen(file, datasets::tables::MakeWordTable);
     for (const WordRow& w : plan.words) Record().Text(1, w.word).Whole(2, w.item).Append();
     engine::CloseArea();
 }
 
 void WriteNutrients(const fs::path& file) {
-    CreateAndOpen(file, NutrientFields());
+    CreateAndOpen(file, datasets::tables::MakeNutrientTable);
     for (const NutrientRow& n : NutrientRows()) {
         Record().Text(1, n.number).Text(2, n.units).Text(3, n.tagname).Text(4, n.description).Text(5, n.className)
             .Text(6, n.title).Append();
@@ -142,22 +145,26 @@ void WriteCatalogueTables(const CataloguePlan& plan, const std::string& folder,
     fs::create_directories(scratch);
     struct Table {
         const char* file;
+        MakeTable make;
         std::function<void(const fs::path&)> write;
     };
     const std::vector<FoodRow> noFoods;
+    namespace decl = datasets::tables;
     const Table tables[] = {
-        {"tabs.dbf", [&](const fs::path& f) { WriteTabs(plan, f); }},
-        {"groups.dbf", [&](const fs::path& f) { WriteGroups(plan, f); }},
-        {"foods30.dbf", [&](const fs::path& f) { WriteFoods(plan.foods, f); }},
-        {"fav30.dbf", [&](const fs::path& f) { WriteFoods(noFoods, f); }},
-        {"tindex30.dbf", [&](const fs::path& f) { WriteWords(plan, f); }},
-        {"zelknutr.dbf", [&](const fs::path& f) { WriteNutrients(f); }},
+        {"tabs.dbf", decl::MakeTabsTable, [&](const fs::path& f) { WriteTabs(plan, f); }},
+        {"groups.dbf", decl::MakeGroupsTable, [&](const fs::path& f) { WriteGroups(plan, f); }},
+        {"foods30.dbf", decl::MakeFoodsTable, [&](const fs::path& f) { WriteFoods(plan.foods, f, decl::MakeFoodsTable); }},
+        {"fav30.dbf", decl::MakeFavoritesTable, [&](const fs::path& f) { WriteFoods(noFoods, f, decl::MakeFavoritesTable); }},
+        {"tindex30.dbf", decl::MakeWordTable, [&](const fs::path& f) { WriteWords(plan, f); }},
+        {"zelknutr.dbf", decl::MakeNutrientTable, [&](const fs::path& f) { WriteNutrients(f); }},
     };
     try {
         EngineScope scope;
+        datasets::EnsureEngineLayers();
         for (const Table& t : tables) {
             if (step) step(t.file);
             t.write(scratch / t.file);
+            BuildIndex(scratch, t.make);
         }
     } catch (...) {
         fs::remove_all(scratch);

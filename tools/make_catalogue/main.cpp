@@ -52,10 +52,12 @@ int main(int argc, char** argv) {
                 lastShown = done;
             }
         });
+        const double readSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         const zelko::tools::CataloguePlan plan = zelko::tools::PlanCatalogue(std::move(foods));
         std::cout << "make_catalogue: " << plan.foods.size() << " foods in " << plan.groups.size() << " groups under "
                   << plan.tabs.size() << " tabs, " << plan.words.size() << " word rows" << std::endl;
 
+        std::printf("make_catalogue: source read in %.2f s\n", readSeconds);
         std::filesystem::create_directories(out);
         zelko::tools::WriteCatalogueTables(plan, out, [](std::string_view file) {
             std::cout << "  writing " << file << std::endl;
