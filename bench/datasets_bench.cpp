@@ -1,0 +1,340 @@
+// The dataset components on the path to the first window, side by side with SQLite doing the
+// same work:
+//   - opening the five catalogue tables as start-up does (tabs, groups, foods and favourites
+//     declared CreateIndex = ciAlways, so their index files are rebuilt at every open; the word
+//     table opens its index), on a food table of 9,000 rows;
+//   - loading a day: Find of the partial diary key (person and date) and reading the day's 20
+//     records, in a diary of 100,000 records.
+// SQLite opens the same tables and REINDEXes the same indexes, and runs the day as a range
+// query on an index over (person, date, index, subindex). Run by hand:
+//   build/bench/datasets_bench
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "datasets/UTzFDS.h"
+#include "datasets/tables/catalogue_tables.h"
+#include "datasets/tables/diary_tables.h"
+#include "engine/dbf_file.h"
+#include "engine/errors.h"
+#include "engine/navigation.h"
+#include "engine/workarea.h"
+
+namespace zelko::datasets::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFoods = 9000;
+constexpr int kWords = 30000;
+constexpr int kDays = 5000;
+constexpr int kPerDay = 20;  // 100,000 diary records
+
+fs::path Folder() {
+    static fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("zelko-datasets-bench-" + std::to_string(::getpid()));
+        fs::remove_all(d);
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+void Check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+}
+
+void Exec(sqlite3* db, const std::string& sql) { Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db); }
+
+// Writes rows into a new table file through the engine alone (the fastest way to a big file).
+void FillTable(TTzDbf& declaration, int rows, const std::function<void(int)>& setRow) {
+    auto defs = ParseDbfFields(declaration.DbfFields, declaration.name(), false);
+    engine::CreateDbf(declaration.DbfFileName(), *defs);
+    engine::Select(0);
+    engine::Use(declaration.DbfFileName() + " EXCLUSIVE");
+    for (int i = 0; i < rows; ++i) {
+        engine::ClearRecord();
+        setRow(i);
+        engine::Append();
+    }
+    engine::Use("");
+}
+
+void SetC(const char* field, const std::string& text) {
+    std::uint8_t* p = engine::FieldAddress(engine::FieldNo(field));
+    std::size_t n = std::min<std::size_t>(text.size(), p[0]);
+    std::memcpy(p + 1, text.data(), n);
+}
+void SetI(const char* field, std::int32_t v) { std::memcpy(engine::FieldAddress(engine::FieldNo(field)), &v, 4); }
+void SetR(const char* field, double v) { std::memcpy(engine::FieldAddress(engine::FieldNo(field)), &v, 8); }
+
+std::string FoodName(int i) {
+    static const char* words[] = {"apple", "bread", "cheese", "raw", "baked", "chicken", "rice", "milk", "orange", "soup"};
+    return std::string(words[i % 10]) + " " + words[(i / 10) % 10] + " " + std::to_string(i);
+}
+
+// The catalogue files (and the same tables in SQLite), made once.
+void MakeCatalogue() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    engine::SetRaiseExceptions(true);
+    const std::string dir = Folder().string();
+    FillTable(*tables::MakeTabsTable(dir), 20, [](int i) {
+        SetI("tab_num", i + 1);
+        SetI("sort_order", 20 - i);
+        SetC("tab_name", "Tab " + std::to_string(i));
+    });
+    FillTable(*tables::MakeGroupsTable(dir), 300, [](int i) {
+        SetI("tab_num", i % 20 + 1);
+        SetI("group_num", i + 1);
+        SetI("sort_order", i / 20);
+        SetC("group_name", "Group " + std::to_string(i));
+    });
+    for (auto* make : {&tables::MakeFoodsTable, &tables::MakeFavoritesTable}) {
+        const int rows = make == &tables::MakeFoodsTable ? kFoods : 200;
+        FillTable(*make(dir), rows, [](int i) {
+            SetI("tab_num", i % 20 + 1);
+            SetI("item_num", i + 1);
+            SetI("group_num", i % 300 + 1);
+            SetC("food", FoodName(i));
+            SetC("serving", "1 serving");
+            SetR("cal", i % 700);
+            SetR("prot", i % 40);
+        });
+    }
+    FillTable(*tables::MakeWordTable(dir), kWords, [](int i) {
+        SetC("word", FoodName(i % kFoods).substr((i / kFoods) * 2, 4));
+        SetI("item_num", i % kFoods + 1);
+    });
+    // The word table's index is built once here; the others are rebuilt at every open.
+    auto words = tables::MakeWordTable(dir);
+    words->open();
+    words->close();
+
+    sqlite3* db = nullptr;
+    sqlite3_open((Folder() / "catalogue.sqlite").c_str(), &db);
+    Exec(db, "PRAGMA journal_mode=WAL; BEGIN;");
+    Exec(db, "CREATE TABLE tabs(tab_num INT, sort_order INT, tab_name TEXT);"
+             "CREATE INDEX fd1t ON tabs(sort_order); CREATE INDEX fd2t ON tabs(tab_num); CREATE INDEX fd3t ON tabs(tab_name);"
+             "CREATE TABLE groups(tab_num INT, group_num INT, sort_order INT, group_name TEXT);"
+             "CREATE INDEX tg1 ON groups(tab_num, sort_order); CREATE INDEX tg2 ON groups(group_num);"
+             "CREATE INDEX tg3 ON groups(tab_num, substr(group_name, 1, 30));"
+             "CREATE TABLE words(word TEXT, item_num INT); CREATE INDEX tindex1 ON words(word);");
+    std::string nutrients;
+    for (int i = 0; i < 52; ++i) nutrients += ", n" + std::to_string(i) + " REAL";
+    for (const char* t : {"foods", "fav"}) {
+        const std::string table = t;
+        Exec(db, "CREATE TABLE " + table + "(tab_num INT, item_num INT, group_num INT, sort_order INT, food TEXT, serving TEXT" +
+                     nutrients + ");" + "CREATE INDEX " + table + "_fd1 ON " + table + "(item_num);" + "CREATE INDEX " +
+                     table + "_fd2 ON " + table + "(substr(food, 1, 30));" + "CREATE INDEX " + table + "_fd3 ON " + table +
+                     "(group_num, substr(food, 1, 30));");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, ("INSERT INTO " + table + "(tab_num, item_num, group_num, food, serving, n0) VALUES(?,?,?,?,?,?)").c_str(),
+                           -1, &st, nullptr);
+        const int rows = table == "foods" ? kFoods : 200;
+        for (int i = 0; i < rows; ++i) {
+            sqlite3_bind_int(st, 1, i % 20 + 1);
+            sqlite3_bind_int(st, 2, i + 1);
+            sqlite3_bind_int(st, 3, i % 300 + 1);
+            std::string food = FoodName(i);
+            sqlite3_bind_text(st, 4, food.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 5, "1 serving", -1, SQLITE_STATIC);
+            sqlite3_bind_double(st, 6, i % 700);
+            Check(sqlite3_step(st), db);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    for (int i = 0; i < 300; ++i)
+        Exec(db, "INSERT INTO groups VALUES(" + std::to_string(i % 20 + 1) + "," + std::to_string(i + 1) + "," +
+                     std::to_string(i / 20) + ",'Group " + std::to_string(i) + "');");
+    for (int i = 0; i < 20; ++i)
+        Exec(db, "INSERT INTO tabs VALUES(" + std::to_string(i + 1) + "," + std::to_string(20 - i) + ",'Tab " +
+                     std::to_string(i) + "');");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO words VALUES(?, ?)", -1, &st, nullptr);
+    for (int i = 0; i < kWords; ++i) {
+        std::string word = FoodName(i % kFoods).substr((i / kFoods) * 2, 4);
+        sqlite3_bind_text(st, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 2, i % kFoods + 1);
+        Check(sqlite3_step(st), db);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    Exec(db, "COMMIT;");
+    sqlite3_close(db);
+}
+
+void BM_OpenCatalogue_Tables(benchmark::State& state) {
+    MakeCatalogue();
+    const std::string dir = Folder().string();
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<TTzDbf>> open;
+        for (auto* make : {&tables::MakeTabsTable, &tables::MakeGroupsTable, &tables::MakeFoodsTable,
+                           &tables::MakeFavoritesTable, &tables::MakeWordTable}) {
+            open.push_back(make(dir));
+            open.back()->ShowProgress = false;
+            open.back()->open();
+        }
+        benchmark::DoNotOptimize(open.back()->RecCount());
+    }
+}
+BENCHMARK(BM_OpenCatalogue_Tables)->Unit(benchmark::kMillisecond);
+
+void BM_OpenCatalogue_SQLite(benchmark::State& state) {
+    MakeCatalogue();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open((Folder() / "catalogue.sqlite").c_str(), &db);
+        Exec(db, "REINDEX tabs; REINDEX groups; REINDEX foods; REINDEX fav;");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM words", -1, &st, nullptr);
+        Check(sqlite3_step(st), db);
+        benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_OpenCatalogue_SQLite)->Unit(benchmark::kMillisecond);
+
+// --- Day load ------------------------------------------------------------------------------------
+
+std::string DayDate(int day) {
+    // Consecutive days from 2010-01-01, written "yyyymmdd" (a 30-day month is enough for keys).
+    int y = 2010 + day / 360, m = (day / 30) % 12 + 1, d = day % 30 + 1;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+    return buf;
+}
+
+std::unique_ptr<TTzDbf>& Diary() {
+    static std::unique_ptr<TTzDbf> diary;
+    if (diary) return diary;
+    engine::SetRaiseExceptions(true);
+    const std::string dir = (Folder() / "diary").string();
+    fs::create_directories(dir);
+    diary = tables::MakeDiaryTable(dir);
+    FillTable(*diary, kDays * kPerDay, [](int i) {
+        const int day = i / kPerDay, line = i % kPerDay;
+        SetI("person", 1 + day % 3);
+        SetC("date", DayDate(day));
+        SetI("index", line < 15 ? 1 + line / 5 : 10);
+        SetI("subindex", line % 5 + 1);
+        SetC("desc", FoodName(i % kFoods));
+        SetR("count", 1);
+        SetR("cal", i % 500);
+    });
+    diary->ShowProgress = false;
+    diary->open();  // builds the index file once
+    diary->SetOrderTo(1);
+    return diary;
+}
+
+sqlite3* DiarySql() {
+    static sqlite3* db = nullptr;
+    if (db) return db;
+    sqlite3_open((Folder() / "diary.sqlite").c_str(), &db);
+    Exec(db, "PRAGMA journal_mode=WAL; BEGIN;"
+             "CREATE TABLE diary(person INT, date TEXT, idx INT, subindex INT, descr TEXT, count REAL, cal REAL);");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO diary VALUES(?,?,?,?,?,?,?)", -1, &st, nullptr);
+    for (int i = 0; i < kDays * kPerDay; ++i) {
+        const int day = i / kPerDay, line = i % kPerDay;
+        sqlite3_bind_int(st, 1, 1 + day % 3);
+        std::string date = DayDate(day), desc = FoodName(i % kFoods);
+        sqlite3_bind_text(st, 2, date.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 3, line < 15 ? 1 + line / 5 : 10);
+        sqlite3_bind_int(st, 4, line % 5 + 1);
+        sqlite3_bind_text(st, 5, desc.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 6, 1);
+        sqlite3_bind_double(st, 7, i % 500);
+        Check(sqlite3_step(st), db);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    Exec(db, "CREATE INDEX tag1 ON diary(person, date, idx, subindex); COMMIT;");
+    return db;
+}
+
+void BM_DayLoad_Tables(benchmark::State& state) {
+    auto& diary = Diary();
+    std::mt19937 random(7);
+    std::int64_t records = 0;
+    for (auto _ : state) {
+        const int day = int(random() % kDays);
+        char key[16];
+        std::snprintf(key, sizeof key, "%3d", 1 + day % 3);
+        const std::string prefix = key + DayDate(day);
+        double total = 0;
+        int read = 0;
+        if (diary->Find(prefix)) {
+            while (!diary->dEOF() && read < kPerDay) {
+                total += diary->GetRealField("cal") * diary->GetRealField("count");
+                benchmark::DoNotOptimize(diary->GetCField("desc"));
+                total += diary->GetLongField("index");
+                ++read;
+                diary->Skip(1);
+            }
+        }
+        records += read;
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["records"] = benchmark::Counter(double(records) / double(state.iterations()));
+}
+BENCHMARK(BM_DayLoad_Tables)->Unit(benchmark::kMicrosecond);
+
+void BM_DayLoad_SQLite(benchmark::State& state) {
+    sqlite3* db = DiarySql();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT idx, descr, count, cal FROM diary WHERE person = ? AND date = ? "
+                       "ORDER BY person, date, idx, subindex",
+                       -1, &st, nullptr);
+    std::mt19937 random(7);
+    std::int64_t records = 0;
+    for (auto _ : state) {
+        const int day = int(random() % kDays);
+        const std::string date = DayDate(day);
+        sqlite3_bind_int(st, 1, 1 + day % 3);
+        sqlite3_bind_text(st, 2, date.c_str(), -1, SQLITE_TRANSIENT);
+        double total = 0;
+        int read = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            total += sqlite3_column_double(st, 3) * sqlite3_column_double(st, 2);
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+            total += sqlite3_column_int(st, 0);
+            ++read;
+        }
+        sqlite3_reset(st);
+        records += read;
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_finalize(st);
+    state.counters["records"] = benchmark::Counter(double(records) / double(state.iterations()));
+}
+BENCHMARK(BM_DayLoad_SQLite)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zelko::datasets::bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    zelko::datasets::bench::Diary().reset();
+    zelko::engine::CloseEngine();
+    std::filesystem::remove_all(zelko::datasets::bench::Folder());
+    return 0;
+}
