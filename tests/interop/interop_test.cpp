@@ -226,8 +226,9 @@ protected:
 
     // Writes a table with write_xbase.pl from its version, fields and records.
     std::string WriteWithXBase(const std::string& version, const std::vector<Column>& columns,
-                               const std::vector<Record>& records) {
-        std::string description = "version\t" + version + "\n" + FieldLines(columns);
+                               const std::vector<Record>& records, int codepage = 0) {
+        std::string description =
+            "version\t" + version + "\ncodepage\t" + std::to_string(codepage) + "\n" + FieldLines(columns);
         for (const Record& r : records) {
             description += r.deleted ? "*" : "+";
             for (const std::string& v : r.values) description += "\t" + v;
@@ -524,6 +525,7 @@ struct ToolCase {
     unsigned versionByte;
     std::vector<Column> columns;
     std::vector<Record> records;  // values as the readers print them
+    int codepage = 0;             // the header's language byte
 };
 void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
@@ -546,8 +548,8 @@ std::vector<ToolCase> ToolCases() {
     for (Record& r : memoRecords) r.values.push_back("");
     return {
         {"DBase3", "3", 0x03, kToolColumns, kToolRecords},
-        {"DBase3WithMemo", "3", 0x83, withMemo, memoRecords},
-        {"DBase4WithMemo", "0x8b", 0x8B, withMemo, memoRecords},
+        {"DBase3WithMemo", "3", 0x83, withMemo, memoRecords, 0x01},  // code page 437
+        {"DBase4WithMemo", "0x8b", 0x8B, withMemo, memoRecords, 0x57},  // Windows-1252
     };
 }
 
@@ -565,7 +567,7 @@ TEST_P(XBaseWrittenTable, OpensAndReadsHere) {
     if (!Installed(kXBase)) {
         GTEST_SKIP() << NotInstalled(kXBase);
     }
-    std::string file = WriteWithXBase(c.version, c.columns, c.records);
+    std::string file = WriteWithXBase(c.version, c.columns, c.records, c.codepage);
     std::string xbase = ReadWith(kXBase, file);
     ASSERT_EQ(SplitHeader(xbase).second, BodyText(c.columns, c.records)) << "XBase did not write what it was given";
 
@@ -582,9 +584,10 @@ TEST_P(XBaseWrittenTable, StaysReadableAfterOurEdits) {
     if (!Installed(kXBase)) {
         GTEST_SKIP() << NotInstalled(kXBase);
     }
-    std::string file = WriteWithXBase(c.version, c.columns, c.records);
+    std::string file = WriteWithXBase(c.version, c.columns, c.records, c.codepage);
     auto headerBefore = readBytes(file);
     headerBefore.resize(32);
+    EXPECT_EQ(headerBefore[29], c.codepage);
 
     // Replace the first record, append one, recall the second, then pack the deleted last one.
     Use(file);
@@ -622,7 +625,7 @@ TEST_P(XBaseWrittenTable, StaysReadableAfterOurEdits) {
         EXPECT_NE(header.find(count), std::string::npos) << reader.name << ": " << header;
         EXPECT_NE(header.find("\tupdated=125.3.4\n"), std::string::npos) << reader.name << ": " << header;
     }
-    // Only the date and the record count changed in the header.
+    // Only the date and the record count changed in the header; the language byte stays.
     auto headerAfter = readBytes(file);
     headerAfter.resize(32);
     for (int i : {1, 2, 3, 4, 5, 6, 7}) headerAfter[std::size_t(i)] = headerBefore[std::size_t(i)];

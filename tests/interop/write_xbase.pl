@@ -2,6 +2,7 @@
 # Writes a dBase table with Perl's XBase module from a description in the interop tests'
 # canonical text form. Usage: write_xbase.pl DESCRIPTION TABLE.dbf
 #   version VERSION           3 (dBase III; 0x83 when there is a memo field) or 0x8b (dBase IV)
+#   codepage N                the language byte of the header (optional)
 #   field   NAME TYPE LENGTH DECIMALS
 #   + or *  values...         one per record, in file order; * marks it deleted
 # Values as read_dbfread.py prints them: an empty value (? for a logical) is written as null.
@@ -19,6 +20,7 @@ my ($description, $file) = @ARGV;
 die "usage: write_xbase.pl DESCRIPTION TABLE.dbf\n" unless defined $file;
 open my $in, '<', $description or die "$description: $!\n";
 my $version = 3;
+my $codepage = 0;
 my (@names, @types, @lengths, @decimals, @records);
 while (my $line = <$in>) {
     chomp $line;
@@ -26,6 +28,8 @@ while (my $line = <$in>) {
     my ($kind, @items) = split /\t/, $line, -1;
     if ($kind eq 'version') {
         $version = $items[0] =~ /^0x/i ? hex $items[0] : $items[0];
+    } elsif ($kind eq 'codepage') {
+        $codepage = $items[0] =~ /^0x/i ? hex $items[0] : $items[0];
     } elsif ($kind eq 'field') {
         push @names, $items[0];
         push @types, $items[1];
@@ -40,7 +44,7 @@ while (my $line = <$in>) {
 close $in;
 
 unlink $file;
-my $table = XBase->create(name => $file, version => $version, field_names => \@names,
+my $table = XBase->create(name => $file, version => $version, codepage => $codepage, field_names => \@names,
     field_types => \@types, field_lengths => \@lengths, field_decimals => \@decimals)
     or die XBase->errstr;
 for my $n (0 .. $#records) {
