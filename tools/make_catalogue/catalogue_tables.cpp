@@ -1,4 +1,5 @@
-// Writing the catalogue tables through the engine's work areas.
+// Writing the catalogue tables: records through the engine's work areas in the layouts the
+// program declares, index files through the table component.
 #include "tools/make_catalogue/catalogue_tables.h"
 
 #include <cstring>
@@ -30,7 +31,14 @@ std::vector<TFieldDef> DeclaredFields(const datasets::TTzDbf& table) {
     return *fields;
 }
 
-// Fills the current record's value record field by field (1-based, in table order).
+// The number of a field of the current table; a declaration without it is a build error.
+int FieldNumber(std::string_view name) {
+    const int n = engine::FieldNo(name);
+    if (n == 0) throw std::runtime_error("the declared table has no field " + std::string(name));
+    return n;
+}
+
+// Fills the current record's value record field by field.
 class Record {
 public:
     Record() { engine::ClearRecord(); }
@@ -49,6 +57,8 @@ public:
         std::memcpy(engine::FieldAddress(field), &value, sizeof value);
         return *this;
     }
+    Record& Text(std::string_view name, std::string_view text) { return Text(FieldNumber(name), text); }
+    Record& Whole(std::string_view name, std::int32_t value) { return Whole(FieldNumber(name), value); }
     void Append() { engine::Append(); }
 };
 
@@ -73,24 +83,28 @@ void BuildIndex(const fs::path& folder, MakeTable make) {
 
 void WriteTabs(const CataloguePlan& plan, const fs::path& file) {
     CreateAndOpen(file, datasets::tables::MakeTabsTable);
-    for (const TabRow& t : plan.tabs) Record().Whole(1, t.tab).Whole(2, t.sortOrder).Text(3, t.name).Append();
+    for (const TabRow& t : plan.tabs) Record().Whole("tab_num", t.tab).Whole("sort_order", t.sortOrder).Text("tab_name", t.name).Append();
     engine::CloseArea();
 }
 
 void WriteGroups(const CataloguePlan& plan, const fs::path& file) {
     CreateAndOpen(file, datasets::tables::MakeGroupsTable);
     for (const GroupRow& g : plan.groups) {
-        Record().Whole(1, g.tab).Whole(2, g.group).Whole(3, g.sortOrder).Text(4, g.name).Append();
+        Record().Whole("tab_num", g.tab).Whole("group_num", g.group).Whole("sort_order", g.sortOrder).Text("group_name", g.name).Append();
     }
     engine::CloseArea();
 }
 
 void WriteFoods(const std::vector<FoodRow>& foods, const fs::path& file, MakeTable make) {
     CreateAndOpen(file, make);
+    const int tab = FieldNumber("tab_num"), item = FieldNumber("item_num"), group = FieldNumber("group_num");
+    const int sort = FieldNumber("sort_order"), food = FieldNumber("food"), serving = FieldNumber("serving");
+    std::vector<int> nutrients;
+    for (std::string_view name : catalogue::kNutrientNames) nutrients.push_back(FieldNumber(name));
     for (const FoodRow& f : foods) {
         Record r;
-        r.Whole(1, f.tab).Whole(2, f.item).Whole(3, f.group).Whole(4, 0).Text(5, f.food).Text(6, f.serving);
-        for (std::size_t i = 0; i < f.nutrients.size(); ++i) r.Number(static_cast<int>(7 + i), f.nutrients[i]);
+        r.Whole(tab, f.tab).Whole(item, f.item).Whole(group, f.group).Whole(sort, 0).Text(food, f.food).Text(serving, f.serving);
+        for (std::size_t i = 0; i < f.nutrients.size(); ++i) r.Number(nutrients[i], f.nutrients[i]);
         r.Append();
     }
     engine::CloseArea();
@@ -98,15 +112,16 @@ void WriteFoods(const std::vector<FoodRow>& foods, const fs::path& file, MakeTab
 
 void WriteWords(const CataloguePlan& plan, const fs::path& file) {
     CreateAndOpen(file, datasets::tables::MakeWordTable);
-    for (const WordRow& w : plan.words) Record().Text(1, w.word).Whole(2, w.item).Append();
+    const int word = FieldNumber("word"), item = FieldNumber("item_num");
+    for (const WordRow& w : plan.words) Record().Text(word, w.word).Whole(item, w.item).Append();
     engine::CloseArea();
 }
 
 void WriteNutrients(const fs::path& file) {
     CreateAndOpen(file, datasets::tables::MakeNutrientTable);
     for (const NutrientRow& n : NutrientRows()) {
-        Record().Text(1, n.number).Text(2, n.units).Text(3, n.tagname).Text(4, n.description).Text(5, n.className)
-            .Text(6, n.title).Append();
+        Record().Text("nutr_no", n.number).Text("units", n.units).Text("tagname", n.tagname)
+            .Text("nutrdesc", n.description).Text("classname", n.className).Text("title", n.title).Append();
     }
     engine::CloseArea();
 }
