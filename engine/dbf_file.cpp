@@ -297,6 +297,46 @@ bool CreateDbf(const std::string& fileName, const std::vector<TFieldDef>& defs) 
     return true;
 }
 
+namespace {
+
+constexpr std::size_t kReadWindowBytes = 64 * 1024;
+
+// Reads record n's file bytes into the raw buffer, from the read window when it holds them.
+int readRecordBytes(TWorkArea& area, std::uint32_t n) {
+    const bool cacheable = area.exclusive || area.lockState == LockState::File;
+    if (!cacheable) area.dropReadWindow();
+    const std::size_t length = area.recordLength;
+    if (cacheable && n >= area.windowFirst && n - area.windowFirst < area.windowCount) {
+        std::memcpy(area.raw.data(), area.readWindow.data() + std::size_t(n - area.windowFirst) * length, length);
+        return 0;
+    }
+    std::size_t got = 0;
+    if (cacheable && n == area.lastRead + 1 && length <= kReadWindowBytes / 4) {
+        std::size_t records = std::min<std::size_t>(kReadWindowBytes / length, area.recordCount - n + 1);
+        area.readWindow.resize(records * length);
+        area.windowCount = 0;
+        int code = area.file.readAt(recordOffset(area, n), area.readWindow.data(), records * length, &got);
+        if (code != 0) return code;
+        area.windowFirst = n;
+        area.windowCount = std::uint32_t(got / length);
+        if (area.windowCount == 0) return 213;
+        std::memcpy(area.raw.data(), area.readWindow.data(), length);
+        return 0;
+    }
+    int code = area.file.readAt(recordOffset(area, n), area.raw.data(), length, &got);
+    if (code == 0 && got < length) code = 213;
+    return code;
+}
+
+// Keeps the read window equal to the file after this program wrote bytes of record n.
+void noteWritten(TWorkArea& area, std::uint32_t n, std::size_t bytes) {
+    if (n >= area.windowFirst && n - area.windowFirst < area.windowCount)
+        std::memcpy(area.readWindow.data() + std::size_t(n - area.windowFirst) * area.recordLength, area.raw.data(),
+                    bytes);
+}
+
+}  // namespace
+
 bool GetDbfRecord(TWorkArea& area, std::uint32_t n) {
     if (area.isVirtual) {
         InstalledVirtualFileLayer()->Forward(area, VirtualOp::Go, n);
@@ -307,13 +347,12 @@ bool GetDbfRecord(TWorkArea& area, std::uint32_t n) {
         return false;
     }
     area.atEnd = area.atBeginning = false;
-    std::size_t got = 0;
-    int code = area.file.readAt(recordOffset(area, n), area.raw.data(), area.recordLength, &got);
-    if (code == 0 && got < area.recordLength) code = 213;
-    if (code != 0) {
+    if (int code = readRecordBytes(area, n); code != 0) {
+        area.dropReadWindow();
         ReportError(code, "File:  " + area.fileName + "  [GetDbfRecord]");
         return false;
     }
+    area.lastRead = n;
     area.recNo = n;
     if (area.oemTranslation) OemToAnsiBuffer(area.raw.data() + 1, area.raw.size() - 1);
     return true;
@@ -328,6 +367,7 @@ bool PutDbfRecord(TWorkArea& area, std::uint32_t n) {
     if (append) n = area.recordCount + 1;
     if (area.oemTranslation) AnsiToOemBuffer(area.raw.data() + 1, area.raw.size() - 1);
     int code = area.file.writeAt(recordOffset(area, n), area.raw.data(), area.recordLength);
+    if (code == 0) noteWritten(area, n, area.recordLength);
     if (area.oemTranslation) OemToAnsiBuffer(area.raw.data() + 1, area.raw.size() - 1);
     if (code != 0) {
         ReportError(code, "File:  " + area.fileName + " [Replace/Append/PutDbfRecord]");
@@ -353,6 +393,7 @@ bool PutDbfRecord(TWorkArea& area, std::uint32_t n) {
 
 bool PutDeletionFlag(TWorkArea& area, std::uint32_t n, std::string_view operation) {
     int code = area.file.writeAt(recordOffset(area, n), area.raw.data(), 1);
+    if (code == 0) noteWritten(area, n, 1);
     if (code != 0) {
         ReportError(code, "File:  " + area.fileName + " [" + std::string(operation) + "]");
         return false;
@@ -408,29 +449,53 @@ void CloseDbf(TWorkArea& area) {
 }
 
 bool PackDbfFile(TWorkArea& area) {
-    const bool savedFlush = Settings.FlushEveryWrite;
-    Settings.FlushEveryWrite = false;
-    struct Restore {
-        bool value;
-        ~Restore() { Settings.FlushEveryWrite = value; }
-    } restore{savedFlush};
-
-    std::uint32_t survivors = 0;
-    std::uint32_t target = 0;
+    // The table is held exclusively here, so records move in large blocks: a chunk is read,
+    // its survivors are gathered in order and written at the next free slot. The bytes move
+    // untouched (no code-page round trip); records before the first deleted one stay put.
+    constexpr std::size_t kChunkBytes = 1 << 20;
+    const std::size_t length = area.recordLength;
     const std::uint32_t count = area.recordCount;
-    for (std::uint32_t i = 1; i <= count; ++i) {
-        if (!GetDbfRecord(area, i)) return false;
-        if (area.raw[0] != kRecordDeleted) {
-            ++survivors;
-            if (target > 0) {
-                if (!PutDbfRecord(area, target)) return false;
-                ++target;
-            }
-        } else if (target == 0) {
-            target = i;
+    const std::size_t perChunk = std::max<std::size_t>(1, kChunkBytes / length);
+    std::vector<std::uint8_t> chunk(perChunk * length);
+    std::vector<std::uint8_t> survivors;
+    survivors.reserve(chunk.size());
+    area.dropReadWindow();
+
+    std::uint32_t kept = 0;
+    bool moving = false;  // a deleted record was met: survivors from here on move down
+    for (std::uint32_t first = 1; first <= count;) {
+        const std::size_t records = std::min<std::size_t>(perChunk, count - first + 1);
+        std::size_t got = 0;
+        int code = area.file.readAt(recordOffset(area, first), chunk.data(), records * length, &got);
+        if (code == 0 && got < records * length) code = 213;
+        if (code != 0) {
+            ReportError(code, "File:  " + area.fileName + "  [GetDbfRecord]");
+            return false;
         }
+        survivors.clear();
+        for (std::size_t i = 0; i < records; ++i) {
+            const std::uint8_t* record = chunk.data() + i * length;
+            if (record[0] == kRecordDeleted) {
+                moving = true;
+                continue;
+            }
+            if (moving)
+                survivors.insert(survivors.end(), record, record + length);
+            else
+                ++kept;  // still in place
+        }
+        if (!survivors.empty()) {
+            code = area.file.writeAt(recordOffset(area, kept + 1), survivors.data(), survivors.size());
+            if (code != 0) {
+                ReportError(code, "File:  " + area.fileName + " [Replace/Append/PutDbfRecord]");
+                return false;
+            }
+            kept += std::uint32_t(survivors.size() / length);
+        }
+        first += std::uint32_t(records);
     }
-    std::uint64_t end = std::uint64_t(area.headerLength) + std::uint64_t(area.recordLength) * survivors;
+
+    std::uint64_t end = std::uint64_t(area.headerLength) + std::uint64_t(length) * kept;
     const std::uint8_t eof = kEndOfFile;
     int code = area.file.truncate(end);
     if (code == 0) code = area.file.writeAt(end, &eof, 1);
@@ -439,9 +504,9 @@ bool PackDbfFile(TWorkArea& area) {
         return false;
     }
     area.writeState = WriteState::Appended;
-    area.recordCount = survivors;
+    area.recordCount = kept;
     if (!FlushDbf(area, true)) return false;
-    if (survivors == 0) {
+    if (kept == 0) {
         std::fill(area.raw.begin(), area.raw.end(), std::uint8_t(' '));
         area.recNo = 0;
         area.atEnd = area.atBeginning = true;
@@ -451,6 +516,7 @@ bool PackDbfFile(TWorkArea& area) {
 }
 
 bool ZapDbfFile(TWorkArea& area) {
+    area.dropReadWindow();
     const std::uint8_t eof = kEndOfFile;
     int code = area.file.truncate(area.headerLength);
     if (code == 0) code = area.file.writeAt(area.headerLength, &eof, 1);

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "dates.h"
@@ -73,14 +72,20 @@ std::uint32_t ValueSize(const TFieldDesc& f) {
 
 void FormatNumberField(std::uint8_t* out, const TFieldDesc& f, double value) {
     char buf[400];
-    int n = std::snprintf(buf, sizeof buf, "%.*f", int(f.decimals), value);
-    if (n < 0 || n >= int(sizeof buf)) n = int(sizeof buf);  // does not fit any field
+    // to_chars with a precision rounds exactly as printf's %.*f does, at a fraction of the cost.
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, int(f.decimals));
+    if (r.ec != std::errc() || !std::isfinite(value)) {
+        std::memset(out, '*', f.length);
+        return;
+    }
+    std::size_t n = std::size_t(r.ptr - buf);
+    buf[n < sizeof buf ? n : sizeof buf - 1] = 0;
     // A negative value that rounds to zero is written without its sign.
-    if (buf[0] == '-' && std::strspn(buf + 1, "0.") == std::size_t(n - 1)) {
-        std::memmove(buf, buf + 1, std::size_t(n));
+    if (buf[0] == '-' && std::strspn(buf + 1, "0.") == n - 1) {
+        std::memmove(buf, buf + 1, n - 1);
         --n;
     }
-    putRightAligned(out, f.length, buf, std::size_t(n));
+    putRightAligned(out, f.length, buf, n);
 }
 
 void FormatIntegerField(std::uint8_t* out, const TFieldDesc& f, std::int64_t value) {

@@ -500,6 +500,7 @@ void Poke(std::string_view text, int field, std::uint32_t record) {
         return;
     }
     if (a->writeState != WriteState::Appended) a->writeState = WriteState::Modified;
+    a->dropReadWindow();
 }
 
 }  // namespace zelko::engine

@@ -414,6 +414,7 @@ bool FLock() {
         }
     }
     a->lockState = LockState::File;
+    a->dropReadWindow();  // others may have written before the lock was ours
     return true;
 }
 
@@ -536,6 +537,7 @@ void Unlock() {
     }
     a->lockState = LockState::None;
     a->countFreshUnderLock = false;
+    a->dropReadWindow();
     if (code != 0) EngineStatus = code;
 }
 

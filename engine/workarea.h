@@ -61,6 +61,14 @@ struct TWorkArea {
     // The count was re-read while this area held the file or append lock: nobody else can
     // append until it is released, so the count needs no further refresh.
     bool countFreshUnderLock = false;
+    // Records read ahead by one system call during sequential reads, kept only while nobody
+    // else can change the file (exclusive use or the file lock); in the file's own bytes.
+    std::vector<std::uint8_t> readWindow;
+    std::uint32_t windowFirst = 0;
+    std::uint32_t windowCount = 0;
+    std::uint32_t lastRead = 0;
+
+    void dropReadWindow() { windowCount = 0; }
 
     int fieldCount() const { return int(fields.size()); }
 };

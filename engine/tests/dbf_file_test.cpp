@@ -334,6 +334,69 @@ TEST_F(DbfFileTest, PackKeepsSurvivorsInOrderAndTruncates) {
     EXPECT_EQ(b[4], 3);
 }
 
+TEST_F(DbfFileTest, PackMovesManyChunksInOrder) {
+    // Records of 1001 bytes: a pack of 3000 of them crosses several read chunks.
+    std::string file = path("wide.dbf");
+    CreateDbf(file, {{"a", 'C', 250, 0}, {"b", 'C', 250, 0}, {"c", 'C', 250, 0}, {"d", 'C', 250, 0}});
+    Use(file + " EXCLUSIVE");
+    for (int i = 1; i <= 3000; ++i) {
+        ClearRecord();
+        setC(1, std::to_string(i));
+        setC(4, "tail" + std::to_string(i));
+        Append();
+        if (i % 3 == 0 || (i > 1000 && i < 1100)) DeleteRec();
+    }
+    ASSERT_TRUE(Pack());
+    std::vector<int> expected;
+    for (int i = 1; i <= 3000; ++i)
+        if (!(i % 3 == 0 || (i > 1000 && i < 1100))) expected.push_back(i);
+    ASSERT_EQ(RecCount(), expected.size());
+    std::size_t k = 0;
+    for (GoTop(); !dEOF(); Skip(1), ++k) {
+        ASSERT_EQ(std::stoi(getC(1)), expected[k]);
+        ASSERT_EQ(getC(4).substr(0, 4 + std::to_string(expected[k]).size()), "tail" + std::to_string(expected[k]));
+    }
+    EXPECT_EQ(k, expected.size());
+}
+
+TEST_F(DbfFileTest, PackKeepsBytesThatHaveNoAnsiCounterpart) {
+    std::string file = makeNamesTable();
+    Use(file + " EXCLUSIVE");
+    appendNamed({{"gone", 1}, {"kept", 2}});
+    Go(1);
+    DeleteRec();
+    Poke("\xB0\xB1\xB2", 1, 2);  // OEM box-drawing bytes
+    ASSERT_TRUE(Pack());
+    EXPECT_EQ(Peek(1, 1).substr(0, 3), "\xB0\xB1\xB2");
+}
+
+TEST_F(DbfFileTest, ReadAheadFollowsThisProgramsWrites) {
+    std::string file = makeNamesTable();
+    Use(file);
+    ASSERT_TRUE(FLock());  // read-ahead is only used while nobody else can write
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < 100; ++i) rows.push_back({"r" + std::to_string(i), i});
+    appendNamed(rows);
+    GoTop();
+    Skip(1);  // sequential: the next records come from one read
+    Go(50);
+    setC(1, "changed");
+    Replace();
+    Go(51);
+    DeleteRec();
+    Poke("poked", 1, 52);
+    GoTop();
+    for (int i = 1; i < 50; ++i) Skip(1);
+    EXPECT_EQ(getC(1), "changed   ");
+    Skip(1);
+    EXPECT_TRUE(Deleted());
+    Skip(1);
+    EXPECT_EQ(getC(1), "poked     ");
+    Unlock();
+    Go(53);
+    EXPECT_EQ(getC(1), "r52       ");
+}
+
 TEST_F(DbfFileTest, PackOfAllDeletedLeavesAnEmptyTable) {
     std::string file = makeNamesTable();
     Use(file + " EXCLUSIVE");
