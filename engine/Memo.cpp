@@ -166,16 +166,17 @@ bool endDescriptor(MemoFile& m, std::string_view op) {
     return true;
 }
 
-bool freeKilobytesBelow(const MemoFile& m, std::uint64_t kilobytes) {
+// Free space of the memo file's drive in KB; nothing when it cannot be told (no refusal then).
+std::optional<std::uint64_t> freeKilobytes(const MemoFile& m) {
     std::uint64_t free = 0;
-    if (FreeSpaceKB(directoryOf(m.name), &free) != 0) return false;  // unknown: no refusal
-    return free <= kilobytes;
+    if (FreeSpaceKB(directoryOf(m.name), &free) != 0) return std::nullopt;
+    return free;
 }
 
 std::int32_t beginWrite(TWorkArea& a, MemoFile& m, std::int32_t oldBlock, std::optional<std::uint64_t> size,
                         BlobCharset charset, std::string_view op) {
     if (!endDescriptor(m, op)) return 0;
-    if (size && freeKilobytesBelow(m, *size / 1024)) {
+    if (auto free = freeKilobytes(m); size && free && *size / 1024 >= *free) {
         ReportError(1004, where(m, op));
         return 0;
     }
@@ -333,7 +334,7 @@ bool MemoLayerImpl::PackMemo(TWorkArea& area) {
     if (!endDescriptor(*m, "PackMemofile")) return false;
     std::uint64_t size = 0;
     m->store.file().size(&size);
-    if (freeKilobytesBelow(*m, (size + 1023) / 1024) && size > 0) {
+    if (auto free = freeKilobytes(*m); free && *free < size / 1024) {
         ReportError(1012, where(*m, "PackMemofile"));
         return false;
     }

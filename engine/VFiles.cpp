@@ -189,6 +189,7 @@ std::string aliasOf(const std::string& command) {
 TWorkArea* occupySlot(int areaNumber, const std::string& command) {
     std::string unique;
     int code = CreateUniqueFile(TempDirectory(), "TZV", &unique);
+    if (code != 0) code = CreateUniqueFile(".", "TZV", &unique);
     const std::string table = unique + ".DBF";
     if (code == 0) {
         // Header (version 3, one field, header length 65, record length 2), field X C 1, end.
@@ -206,7 +207,6 @@ TWorkArea* occupySlot(int areaNumber, const std::string& command) {
     }
     TWorkArea* area = nullptr;
     if (code == 0) {
-        const bool overrideSet = Settings.OpenModeOverride.has_value();
         const auto savedOverride = Settings.OpenModeOverride;
         Settings.OpenModeOverride = OpenMode::Compatibility();
         {
@@ -215,8 +215,12 @@ TWorkArea* occupySlot(int areaNumber, const std::string& command) {
             Use(table + " ALIAS \x01VFILE");
             code = EngineStatus;
         }
-        Settings.OpenModeOverride = overrideSet ? savedOverride : std::nullopt;
+        Settings.OpenModeOverride = savedOverride;
         area = AreaAt(areaNumber);
+        if (area && code != 0) {
+            CloseArea();
+            area = nullptr;
+        }
         if (area) area->file.close();
         if (code != 0) LastErrorText();  // the placeholder's own failure is replaced by ours
     }
