@@ -1,0 +1,66 @@
+// Block I/O of an open index file: the header block, tag headers and nodes at their pages,
+// new blocks appended at the end, and a small cache of nodes so that searches near each other
+// do not read the same node twice. The cache only ever holds what is on disk: every write goes
+// through it, and Invalidate drops it when another program may have changed the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mdx_format.h"
+#include "os_file.h"
+
+namespace zelko::engine::mdx {
+
+// Code returned for a block that lies (partly) beyond the end of the file, or a page that
+// cannot hold a node.
+constexpr int kBadPage = -1;
+
+class MdxFile {
+public:
+    // Opens an existing file; 0 or the engine's I/O code.
+    int open(const std::string& path, OpenMode mode);
+    // Creates the file (truncating it), shared; 0 or a code.
+    int create(const std::string& path);
+    void close();
+    bool isOpen() const { return m_file.isOpen(); }
+    const std::string& path() const { return m_path; }
+    OsFile& os() { return m_file; }
+
+    // Byte count of the file as last seen (refreshed by open, Invalidate and appends).
+    std::uint64_t size() const { return m_size; }
+
+    int readHeader(HeaderBlock& h);
+    int writeHeader(const HeaderBlock& h);
+    int readTagHeader(std::uint32_t page, TagHeader& t);
+    int writeTagHeader(std::uint32_t page, const TagHeader& t);
+
+    // Node blocks: kBadPage for page 0-3 or a block not wholly inside the file.
+    int readNode(std::uint32_t page, std::uint8_t* out);
+    int writeNode(std::uint32_t page, const std::uint8_t* data);
+    // Appends a block at the end of the file and gives its page.
+    int appendBlock(const std::uint8_t* data, std::uint32_t* page);
+    // Appends several consecutive blocks in one write; *firstPage receives the first one's page.
+    int appendBlocks(const std::uint8_t* data, std::size_t blocks, std::uint32_t* firstPage);
+    // Page the next appended block gets.
+    std::uint32_t endPage() const { return std::uint32_t((m_size + kPageSize - 1) / kPageSize); }
+
+    // Forgets cached nodes and re-reads the file size.
+    void invalidate();
+
+private:
+    int refreshSize();
+    const std::uint8_t* cached(std::uint32_t page) const;
+    void remember(std::uint32_t page, const std::uint8_t* data);
+
+    OsFile m_file;
+    std::string m_path;
+    std::uint64_t m_size = 0;
+    // Direct-mapped: slot = hash(page) & mask; m_tags holds page + 1 (0 = empty).
+    std::vector<std::uint32_t> m_tags;
+    std::vector<std::uint8_t> m_blocks;
+    std::uint32_t m_mask = 0;
+};
+
+}  // namespace zelko::engine::mdx

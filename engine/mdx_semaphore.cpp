@@ -1,0 +1,274 @@
+#include "mdx_semaphore.h"
+
+#include <chrono>
+#include <thread>
+
+#include "errors.h"
+#include "os_misc.h"
+#include "settings.h"
+#include "workarea.h"
+
+namespace zelko::engine::mdx {
+
+namespace {
+
+constexpr int kLockAttempts = 1000;
+// A writer waits this long for readers to finish: 1820 ticks of 1/18.2 second.
+constexpr std::uint64_t kWriterWaitMs = 100000;
+constexpr int kWriterWaitSeconds = 1820 / 18;
+constexpr std::uint64_t kSemaphoreRange = 1;  // bytes 1-4 of the file
+constexpr std::uint64_t kSemaphoreLength = 4;
+constexpr std::uint8_t kMaxReaders = 127;
+
+std::string g_semaphoreDirectory;
+
+// The pause after the n-th failed attempt: short at first, then 10 ms, so that 1000 attempts
+// take about ten seconds.
+void pause(int attempt) {
+    if (attempt < 20)
+        std::this_thread::yield();
+    else if (attempt < 100)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Failures of a bracket's opening half only raise once the count is undone, so that a caller
+// left by the exception owes no closing half.
+bool failureRaises() { return HaltOnError() && RaiseExceptions(); }
+
+}  // namespace
+
+std::string SemaphoreFileName(const std::string& tableFile) {
+    std::string directory, name;
+    SplitPath(tableFile, &directory, &name);
+    auto dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.resize(dot);
+    name += ".@S@";
+    return JoinPath(g_semaphoreDirectory.empty() ? directory : g_semaphoreDirectory, name);
+}
+
+void SetSemaphoreDirectory(std::string directory) { g_semaphoreDirectory = std::move(directory); }
+
+IndexSemaphore::~IndexSemaphore() { m_file.close(); }
+
+bool IndexSemaphore::fail(int code, const std::string& message) {
+    ReportError(code, message);
+    return false;
+}
+
+bool IndexSemaphore::lockFile(const char* action) {
+    int code = 0;
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        code = m_file.lock(kSemaphoreRange, kSemaphoreLength);
+        if (code == 0) return true;
+        pause(attempt);
+    }
+    return fail(1202, "10 second timeout: Cannot lock index semaphore file: " + m_path + " " + action +
+                          "\r\nPossible cause: Network lock limit exceeded\r\n Lock result code: " + std::to_string(code));
+}
+
+bool IndexSemaphore::unlockFile(const char* action) {
+    if (int code = m_file.unlock(kSemaphoreRange, kSemaphoreLength); code != 0)
+        return fail(1202, "Cannot unlock index semaphore file: " + m_path + " " + action + " Reason code: " +
+                              std::to_string(code));
+    return true;
+}
+
+bool IndexSemaphore::readRecord(const char* action) {
+    std::size_t got = 0;
+    int code = m_file.readAt(0, m_record, sizeof m_record, &got);
+    if (code != 0 || got != sizeof m_record) return fail(1202, "Cannot read: " + m_path + " " + action);
+    return true;
+}
+
+bool IndexSemaphore::writeRecord(const char* action) {
+    if (m_file.writeAt(0, m_record, sizeof m_record) != 0) return fail(1202, "Cannot write to: " + m_path + " " + action);
+    return true;
+}
+
+bool IndexSemaphore::noteChange(bool* changed) {
+    std::uint16_t counter = changeCounter();
+    *changed = counter != m_counterSeen;
+    m_counterSeen = counter;
+    return true;
+}
+
+bool IndexSemaphore::login(TWorkArea& table, int areaNo) {
+    const char* action = "LOGIN";
+    if (areaNo > 34)
+        return fail(254, "Work area [" + std::to_string(areaNo) + " ] out of range. [HandleSemafore]");
+    m_path = SemaphoreFileName(table.fileName);
+    m_areaNo = areaNo;
+    int code = 0;
+    bool byteLocked = false;
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        code = table.file.lock(Settings.LockOffsetBase, 1);
+        if (code == 0) {
+            byteLocked = true;
+            break;
+        }
+        pause(attempt);
+    }
+    if (!byteLocked)
+        return fail(1202, "Cannot lock database for: " + table.fileName + " Action=" + action + " [Database Semaphore]");
+
+    bool ok = true;
+    // Only LOGIN and LOGOUT create and erase the file, and both hold the index lock byte.
+    if (!IsFile(m_path)) {
+        OsFile fresh;
+        const std::uint8_t zeros[4] = {};
+        if (fresh.create(m_path) != 0 || fresh.writeAt(0, zeros, sizeof zeros) != 0)
+            ok = fail(1202, "Cannot open/create: " + m_path + " " + action);
+    }
+    if (ok && m_file.open(m_path, OpenMode::Shared()) != 0) ok = fail(1202, "Cannot open: " + m_path + " " + action);
+    if (ok) {
+        ok = lockFile(action);
+        if (ok) {
+            ok = readRecord(action);
+            if (ok) {
+                if (m_record[0] < 255) ++m_record[0];
+                ok = writeRecord(action);
+                if (ok) m_counterSeen = changeCounter();
+            }
+            ok = unlockFile(action) && ok;
+        }
+    }
+    if (!ok) m_file.close();
+    if (int c = table.file.unlock(Settings.LockOffsetBase, 1); c != 0)
+        ReportError(c, "Error attempting to UNLOCK file " + table.fileName + " in Workarea " + std::to_string(areaNo));
+    return m_file.isOpen();
+}
+
+bool IndexSemaphore::logout(TWorkArea& table) {
+    const char* action = "LOGOUT";
+    if (!m_file.isOpen()) return true;
+    bool byteLocked = false;
+    for (int attempt = 0; attempt < kLockAttempts && !byteLocked; ++attempt) {
+        byteLocked = table.file.lock(Settings.LockOffsetBase, 1) == 0;
+        if (!byteLocked) pause(attempt);
+    }
+    bool last = false;
+    bool ok = byteLocked;
+    if (!byteLocked) {
+        ReportError(1202, "Cannot lock database for: " + table.fileName + " Action=" + action + " [Database Semaphore]");
+    } else if (m_osLocked || lockFile(action)) {
+        if (readRecord(action)) {
+            if (m_reader && m_record[1] > 0) --m_record[1];
+            if (m_osLocked) m_record[1] = 0;  // a writer that never let go
+            if (m_record[0] > 0) --m_record[0];
+            last = m_record[0] == 0;
+            ok = writeRecord(action);
+        }
+        unlockFile(action);
+    }
+    m_file.close();
+    m_osLocked = m_reader = false;
+    m_readNest = m_writeNest = 0;
+    if (last) EraseFile(m_path);
+    if (byteLocked) {
+        if (int c = table.file.unlock(Settings.LockOffsetBase, 1); c != 0)
+            ReportError(c, "Error attempting to UNLOCK file " + table.fileName + " in Workarea " +
+                                 std::to_string(m_areaNo));
+    }
+    return ok;
+}
+
+bool IndexSemaphore::incRead(bool* changed) {
+    *changed = false;
+    const char* action = "INCREAD";
+    if (m_readNest++ > 0 || m_writeNest > 0 || !m_file.isOpen()) return true;
+    if (!lockFile(action) || !readRecord(action)) {
+        if (failureRaises()) --m_readNest;
+        if (m_file.isOpen()) m_file.unlock(kSemaphoreRange, kSemaphoreLength);
+        return false;
+    }
+    if (m_record[1] < kMaxReaders) ++m_record[1];
+    bool ok = writeRecord(action);
+    unlockFile(action);
+    if (!ok) {
+        if (failureRaises()) --m_readNest;
+        return false;
+    }
+    m_reader = true;
+    return noteChange(changed);
+}
+
+bool IndexSemaphore::decRead() {
+    const char* action = "DECREAD";
+    if (m_readNest <= 0) {
+        m_readNest = 0;
+        return fail(254, "Unbalanced IncRead/DecRead for semaphore file: " + m_path);
+    }
+    if (--m_readNest > 0 || !m_reader || !m_file.isOpen()) return true;
+    m_reader = false;
+    if (!lockFile(action)) return false;
+    bool ok = readRecord(action);
+    if (ok) {
+        if (m_record[1] > 0) --m_record[1];
+        ok = writeRecord(action);
+    }
+    return unlockFile(action) && ok;
+}
+
+bool IndexSemaphore::lock(bool* changed) {
+    *changed = false;
+    const char* action = "LOCKSEMAPHORE";
+    if (m_writeNest++ > 0 || !m_file.isOpen()) return true;
+    const std::uint64_t start = TickCount();
+    for (int attempt = 0;; ++attempt) {
+        if (TickCount() - start > kWriterWaitMs) {
+            if (failureRaises()) --m_writeNest;
+            return fail(1202, std::to_string(kWriterWaitSeconds) + " second timeout, cannot read: " + m_path +
+                                  "\r\nPossible cause: Other user's program has terminated abnormally.\r\n"
+                                  "Cure: Log all users of this application off the network,\r\nthen delete " +
+                                  m_path);
+        }
+        if (m_file.lock(kSemaphoreRange, kSemaphoreLength) != 0) {
+            pause(attempt);
+            continue;
+        }
+        if (!readRecord(action)) {
+            m_file.unlock(kSemaphoreRange, kSemaphoreLength);
+            if (failureRaises()) --m_writeNest;
+            return false;
+        }
+        // Our own read registration does not keep us out.
+        const int others = int(m_record[1]) - (m_reader ? 1 : 0);
+        if (others > 0) {
+            m_file.unlock(kSemaphoreRange, kSemaphoreLength);
+            pause(attempt);
+            continue;
+        }
+        if (m_record[1] < kMaxReaders) ++m_record[1];
+        if (!writeRecord(action)) {
+            m_file.unlock(kSemaphoreRange, kSemaphoreLength);
+            if (failureRaises()) --m_writeNest;
+            return false;
+        }
+        m_osLocked = true;
+        return noteChange(changed);
+    }
+}
+
+bool IndexSemaphore::unlock() {
+    const char* action = "UNLOCKSEMAPHORE";
+    if (m_writeNest <= 0) {
+        m_writeNest = 0;
+        return fail(254, "Unbalanced Lock/Unlock for semaphore file: " + m_path);
+    }
+    if (--m_writeNest > 0 || !m_osLocked) return true;
+    bool ok = readRecord(action);
+    if (ok) {
+        std::uint16_t counter = std::uint16_t(changeCounter() + 1);
+        m_record[2] = std::uint8_t(counter);
+        m_record[3] = std::uint8_t(counter >> 8);
+        m_record[1] = m_reader ? 1 : 0;
+        ok = writeRecord(action);
+        if (ok) m_counterSeen = counter;
+    }
+    m_osLocked = false;
+    return unlockFile(action) && ok;
+}
+
+}  // namespace zelko::engine::mdx

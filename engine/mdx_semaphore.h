@@ -1,0 +1,71 @@
+// The semaphore file that lets several programs share one index: many readers or one writer.
+// The file (the table's name with ".@S@") holds one 4-byte record: programs logged in, active
+// readers (also 1 while a writer holds it) and a change counter that a writer raises when it
+// lets go, so that readers know to drop what they cached of the index.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "os_file.h"
+
+namespace zelko::engine {
+struct TWorkArea;
+}
+
+namespace zelko::engine::mdx {
+
+// The semaphore file of a table: its name with extension ".@S@", in the table's folder or in
+// the semaphore folder when one is set.
+std::string SemaphoreFileName(const std::string& tableFile);
+void SetSemaphoreDirectory(std::string directory);
+
+// One work area's side of the protocol. Brackets nest; only the outermost talks to the file.
+// Every failure is reported (code 1202 for time-outs and file errors, 254 for unbalanced
+// brackets) and answered with false.
+class IndexSemaphore {
+public:
+    ~IndexSemaphore();
+
+    // LOGIN: under the table's index lock byte, creates or opens the file and counts this
+    // program in.
+    bool login(TWorkArea& table, int areaNo);
+    // LOGOUT: counts this program out; the last one out erases the file.
+    bool logout(TWorkArea& table);
+    bool loggedIn() const { return m_file.isOpen(); }
+
+    // The read lock (INCREAD / DECREAD). *changed: a writer changed the index since this area
+    // last looked.
+    bool incRead(bool* changed);
+    bool decRead();
+    // The write lock (LOCKSEMAPHORE / UNLOCKSEMAPHORE): waits until no other reader is
+    // registered and keeps the operating-system lock until released.
+    bool lock(bool* changed);
+    bool unlock();
+
+    bool writing() const { return m_writeNest > 0; }
+    // Test support: the record as last read or written.
+    std::uint8_t logins() const { return m_record[0]; }
+    std::uint8_t readers() const { return m_record[1]; }
+    std::uint16_t changeCounter() const { return std::uint16_t(m_record[2] | (m_record[3] << 8)); }
+
+private:
+    bool lockFile(const char* action);
+    bool unlockFile(const char* action);
+    bool readRecord(const char* action);
+    bool writeRecord(const char* action);
+    bool fail(int code, const std::string& message);
+    bool noteChange(bool* changed);
+
+    OsFile m_file;
+    std::string m_path;
+    std::uint8_t m_record[4] = {};
+    std::uint16_t m_counterSeen = 0;
+    int m_areaNo = 0;
+    int m_readNest = 0;
+    int m_writeNest = 0;
+    bool m_reader = false;    // registered as a reader in the file
+    bool m_osLocked = false;  // holds the operating-system lock as the writer
+};
+
+}  // namespace zelko::engine::mdx
