@@ -16,7 +16,6 @@ namespace {
 constexpr int kBarLeft = 50;
 constexpr int kBarRight = 170;
 constexpr int kBodyFatTop = 45;
-constexpr int kBodyFatBottom = 215;
 
 const QColor kBlue(0x90, 0xca, 0xf9);
 const QColor kGreen(0xa5, 0xd6, 0xa7);

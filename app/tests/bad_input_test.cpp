@@ -60,11 +60,21 @@ TEST(BadInput, DamagedProfilesLoadWithDefaultsAndStayUntouched) {
         EXPECT_EQ(w.CurrentUser(), "user001");
         EXPECT_TRUE(h.dialogs.shown().empty());
         ProfilePage* p = w.profilePage();
-        if (c.name) EXPECT_EQ(p->edName->text(), c.name);
-        if (c.weight) EXPECT_EQ(p->edWeight->text(), c.weight);
-        if (c.age) EXPECT_EQ(p->edAge->text(), c.age);
-        if (c.activity >= 0) EXPECT_EQ(p->edActivity->currentIndex(), c.activity);
-        if (c.weekly) EXPECT_EQ(p->edweekly->currentText(), c.weekly);
+        if (c.name) {
+            EXPECT_EQ(p->edName->text(), c.name);
+        }
+        if (c.weight) {
+            EXPECT_EQ(p->edWeight->text(), c.weight);
+        }
+        if (c.age) {
+            EXPECT_EQ(p->edAge->text(), c.age);
+        }
+        if (c.activity >= 0) {
+            EXPECT_EQ(p->edActivity->currentIndex(), c.activity);
+        }
+        if (c.weekly) {
+            EXPECT_EQ(p->edweekly->currentText(), c.weekly);
+        }
         EXPECT_FALSE(w.ProfileDirty());
         h.close();
         EXPECT_EQ(h.folder.read("user001._zk"), c.text);

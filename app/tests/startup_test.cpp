@@ -87,7 +87,9 @@ TEST(Startup, LastUserAndLastTabChooseTheUserAndThePage) {
         ASSERT_FALSE(w.stopped());
         EXPECT_EQ(w.CurrentUser(), c.loaded);
         EXPECT_EQ(w.Output()->currentIndex(), c.page);
-        if (*c.loaded) EXPECT_EQ(w.windowTitle().toStdString(), std::string("Zelko: ") + c.loaded);
+        if (*c.loaded) {
+            EXPECT_EQ(w.windowTitle().toStdString(), std::string("Zelko: ") + c.loaded);
+        }
         EXPECT_TRUE(h.dialogs.shown().empty());
     }
 }

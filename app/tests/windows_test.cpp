@@ -88,7 +88,9 @@ TEST(Windows, BmiWindowPointsAtTheValueOfThePlanPage) {
     for (const auto& c : cases) {
         TwBMIInfo info(c.bmi);
         EXPECT_EQ(info.scale()->pointer().shown, c.shown) << c.bmi;
-        if (c.shown) EXPECT_EQ(info.scale()->pointer().pointerY, c.y) << c.bmi;
+        if (c.shown) {
+            EXPECT_EQ(info.scale()->pointer().pointerY, c.y) << c.bmi;
+        }
     }
     TwBMIInfo unknown("??");
     unknown.show();

@@ -47,7 +47,8 @@ std::optional<QString> ScriptedDialogs::askPassword(PasswordWindow window) {
         ADD_FAILURE() << "unscripted password window: " << s.text.toStdString();
         return std::nullopt;
     }
-    std::optional<QString> typed = m_passwords.front();
+    std::optional<QString> typed;
+    typed.swap(m_passwords.front());
     m_passwords.pop_front();
     return typed;
 }
@@ -58,7 +59,8 @@ std::optional<QString> ScriptedDialogs::nextFile(Shown::Kind kind, const QString
         ADD_FAILURE() << "unscripted file dialog: " << caption.toStdString();
         return std::nullopt;
     }
-    std::optional<QString> name = m_files.front();
+    std::optional<QString> name;
+    name.swap(m_files.front());
     m_files.pop_front();
     return name;
 }
