@@ -59,6 +59,7 @@ void Exec(sqlite3* db, const std::string& sql) { Check(sqlite3_exec(db, sql.c_st
 
 // Writes rows into a new table file through the engine alone (the fastest way to a big file).
 void FillTable(TTzDbf& declaration, int rows, const std::function<void(int)>& setRow) {
+    EnsureEngineLayers();  // the memo layer creates the diary's memo file
     auto defs = ParseDbfFields(declaration.DbfFields, declaration.name(), false);
     engine::CreateDbf(declaration.DbfFileName(), *defs);
     engine::Select(0);

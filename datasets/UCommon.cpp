@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/Memo.h"
+#include "engine/TzNdx.h"
 #include "engine/VFiles.h"
 #include "engine/errors.h"
 #include "engine/numbers.h"
@@ -100,6 +101,7 @@ bool CreateTableFromSchema(const std::string& fileName, const std::vector<std::s
 void EnsureEngineLayers() {
     engine::InstallMemoFiles();
     engine::InstallVirtualFiles();
+    engine::IndexInit();
 }
 
 std::vector<TIndexTagDef> ParseIndexList(const std::vector<std::string>& lines) {

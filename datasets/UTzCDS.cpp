@@ -8,7 +8,7 @@
 
 #include "engine/dates.h"
 #include "engine/errors.h"
-#include "engine/layers.h"
+#include "engine/TzNdx.h"
 #include "engine/navigation.h"
 #include "engine/numbers.h"
 #include "engine/workarea.h"
@@ -68,7 +68,18 @@ std::string dateTextOfDayCount(double days) {
     return text;
 }
 
+// The value as the field's decimals write it, read back. A value already at those decimals
+// (every value read from a file) is the quotient of two exact numbers, which is the nearest
+// double to its decimal text, as reading the text back gives: no formatting needed.
 double roundedTo(double value, int decimals) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals >= 0 && decimals <= 22) {
+        const double scaled = value * kPowers[decimals];
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(whole) < 4503599627370496.0 && std::fabs(scaled - whole) <= 1e-7)
+            return whole / kPowers[decimals];
+    }
     char buf[400];
     int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     if (n <= 0 || n >= int(sizeof buf)) return value;
@@ -409,7 +420,10 @@ void TTzDataSet::afterFieldsCreated() {
 
 GetResult TTzDataSet::getRecord(RecordBuffer& buffer, GetMode mode, bool doCheck) {
     selectArea("GetRecord");
-    const std::uint32_t count = engine::RecCount();
+    // The known count is enough unless it is 0: the count is re-read from the file only then
+    // (navigation itself re-reads it when it runs past the known end).
+    const engine::TWorkArea* area = engine::CurrentArea();
+    const std::uint32_t count = area && area->recordCount > 0 ? area->recordCount : engine::RecCount();
     auto deletedHidden = [&] { return HideDeletedRecs && buffer[0] != 0; };
     switch (mode) {
         case GetMode::Next: {
@@ -532,8 +546,8 @@ void TTzDataSet::setRecNo(int n) { gotoBookmark(Bookmark(std::uint32_t(n))); }
 
 bool TTzDataSet::isSequenced() {
     if (!selectArea("IsSequenced")) return true;
-    engine::IndexLayer* index = engine::InstalledIndexLayer();
-    return !(index && index->IndexActive());
+    // An index open in natural order leaves the records in record order.
+    return isVirtual() || !(engine::IndexIsOpen() && engine::CurrentOrder() > 0);
 }
 
 bool TTzDataSet::bookmarkValid(const Bookmark& bookmark) {

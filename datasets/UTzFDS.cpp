@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/Memo.h"
+#include "engine/TzNdx.h"
+#include "engine/display.h"
 #include "engine/codepage.h"
 #include "engine/dbf_file.h"
 #include "engine/errors.h"
@@ -243,16 +245,129 @@ std::int64_t TTzBlobStream::seek(std::int64_t offset, int origin) {
     return engine::SeekBlobStream(offset, origin);
 }
 
-// --- Index (pending the index layer) ------------------------------------------------------------
+// --- Index ---------------------------------------------------------------------------------------
 
-bool TTzFileDataSet::setUpProductionIndex() { return true; }
-bool TTzFileDataSet::makeIndexFile(const std::string&) { return true; }
-bool TTzFileDataSet::find(std::string_view, bool, std::string_view) { return false; }
+bool TTzFileDataSet::setUpProductionIndex() {
+    engine::TWorkArea* area = engine::CurrentArea();
+    if (!area) return false;
+    const std::vector<TIndexTagDef> tags = ParseIndexList(IndexList);
+    TCreateIndex mode = CreateIndex;
+    if (!tags.empty()) {
+        area->header.bytes[28] = 1;  // reaches the file with the next header write
+    } else {
+        if (!area->header.hasProductionIndex()) return true;
+        mode = ciNever;
+    }
+    const std::string indexFile = IndexFileName();
+    if (mode == ciNever) {
+        engine::SetIndexTo(indexFile);
+        return engine::EngineStatus == 0;
+    }
+    engine::HaltOffGuard quiet;
+    if (!engine::FileFound(indexFile)) return makeIndexFile(indexFile);
+    // The semaphore file stays while another program has the index open: that program's index
+    // must not be rebuilt under it, so the file is only opened.
+    const bool semaphoreGone = engine::EraseIndexSemaphore(DbfFileName());
+    if ((mode == ciAlways || mode == ciVerifyHeader) && !semaphoreGone) mode = ciNotFound;
+    engine::EngineStatus = 0;
+    switch (mode) {
+        case ciVerifyHeader: {
+            const std::vector<std::string> stored = engine::IndexTagList(indexFile);
+            engine::EngineStatus = 0;
+            bool same = stored.size() == IndexList.size();
+            for (std::size_t i = 0; same && i < stored.size(); ++i) {
+                same = stored[i].size() == IndexList[i].size() &&
+                       std::equal(stored[i].begin(), stored[i].end(), IndexList[i].begin(), [](char a, char b) {
+                           return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+                       });
+            }
+            if (!same) return makeIndexFile(indexFile);
+            [[fallthrough]];
+        }
+        case ciNotFound: {
+            engine::SetIndexTo(indexFile);
+            const int status = engine::EngineStatus;
+            if (status == 2 || status == 222 || status == 223) {
+                engine::EngineStatus = 0;
+                return makeIndexFile(indexFile);
+            }
+            return status == 0;
+        }
+        default: return makeIndexFile(indexFile);
+    }
+}
+
+bool TTzFileDataSet::makeIndexFile(const std::string& indexFile) {
+    const int area = engine::CurrentWorkArea();
+    const std::vector<TIndexTagDef> tags = ParseIndexList(IndexList);
+    bool mayMake = true;
+    if (OnBeforeMakeIndex) OnBeforeMakeIndex(indexFile, mayMake);
+    engine::SelectInternal(area);
+    if (!mayMake) {
+        if (engine::TWorkArea* a = engine::CurrentArea()) a->header.bytes[28] = 0;
+        return true;
+    }
+    std::vector<engine::TTagDef> defs;
+    for (const TIndexTagDef& t : tags) defs.push_back({t.name, t.expression, t.filter, t.descending, t.unique});
+    {
+        std::unique_ptr<engine::TzProgress100> progress;
+        if (ShowProgress) {
+            progress = std::make_unique<engine::TzProgress100>("Indexing " + indexFile + "...");
+            const int perTag = std::max<int>(1, 100 / std::max<int>(1, int(defs.size())));
+            engine::SetIndexProgress([&progress] { progress->step(); }, perTag);
+        }
+        struct ProgressOff {
+            ~ProgressOff() { engine::SetIndexProgress({}, 0); }
+        } off;
+        engine::MakeIndex(defs, indexFile);
+    }
+    const int status = engine::EngineStatus;
+    if (OnAfterMakeIndex) OnAfterMakeIndex(indexFile);
+    engine::SelectInternal(area);
+    engine::EngineStatus = status;
+    if (status == 0) engine::SetIndexTo(indexFile);
+    return engine::EngineStatus == 0;
+}
+
+bool TTzFileDataSet::find(std::string_view key, bool exact, std::string_view operation) {
+    if (!selectArea(operation)) return false;
+    key = key.substr(0, std::min<std::size_t>(key.size(), 100));
+    const bool previous = exact ? engine::SetFindExact(true) : false;
+    bool found = false;
+    try {
+        found = engine::Find(key);
+    } catch (...) {
+        if (exact && !previous) engine::SetFindExact(false);
+        throw;
+    }
+    if (exact && !previous) engine::SetFindExact(false);
+    const int status = engine::EngineStatus;
+    if (status == 0 && engine::dEOF())
+        last();
+    else
+        resynchronise(status);
+    return found;
+}
+
 bool TTzFileDataSet::Find(std::string_view key) { return find(key, false, "Find"); }
 bool TTzFileDataSet::FindExact(std::string_view key) { return find(key, true, "FindExact"); }
-void TTzFileDataSet::SetOrderTo(int) {}
-void TTzFileDataSet::Reindex() {}
+
+void TTzFileDataSet::SetOrderTo(int tag) {
+    if (!selectArea("SetOrderTo")) return;
+    engine::SetOrderTo(tag);
+    resynchronise(engine::EngineStatus);
+}
+
+void TTzFileDataSet::Reindex() {
+    if (!selectArea("Reindex")) return;
+    engine::Reindex();
+    resynchronise(engine::EngineStatus);
+}
+
 bool TTzFileDataSet::Locate(std::string_view fields, std::string_view value, TLocateOptions options) {
+    if (!selectArea("Locate")) return false;
+    if (engine::IndexIsOpen() && engine::CurrentOrder() > 0)
+        return (options & loPartialKey) ? Find(value) : FindExact(value);
     return TTzCDataSet::Locate(fields, value, options);
 }
 
