@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "app/text_convert.h"
 
@@ -21,6 +22,14 @@ namespace fs = std::filesystem;
 QApplication& TestApplication() {
     static QApplication* app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            // The toolkit wants a private runtime folder; without one it warns on every start.
+            const fs::path runtime = fs::temp_directory_path() / ("zelko-runtime-" + std::to_string(getuid()));
+            std::error_code ec;
+            fs::create_directories(runtime, ec);
+            fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace, ec);
+            qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
+        }
         static int argc = 1;
         static char name[] = "zelko_tests";
         static char* argv[] = {name, nullptr};
