@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "catalogue/food_numbers.h"
+#include "catalogue/nutrient_list.h"
 #include "catalogue/tests/catalogue_fixture.h"
 #include "datasets/tables/catalogue_tables.h"
+#include "datasets/tables/other_tables.h"
 #include "datasets/tables/recipe_tables.h"
 
 namespace zelko::catalogue::test {
@@ -250,9 +252,10 @@ TEST_F(FoodCatalogueTest, EarlierCatalogueMovesIntoTheFavourites) {
 TEST_F(FoodCatalogueTest, ConversionNeverLowersTheCounterNorAddsARowTwice) {
     {
         TTzDbf& old = open(tables::MakeOldFoodsTable);
-        open(tables::MakeOldFoodsXTable);
+        TTzDbf& oldX = open(tables::MakeOldFoodsXTable);
         addFood(old, 13, 40003, 48, "Own 40003");
         old.close();
+        oldX.close();
     }
     TTzDbf& favorites = open(tables::MakeFavoritesTable);
     addFood(favorites, 0, 0, 0, "40100");
@@ -302,6 +305,22 @@ TEST_F(FoodCatalogueTest, CopyTakesSameNamedFieldsOfTheSameKind) {
     EXPECT_DOUBLE_EQ(favorites.GetRealField("caf"), 95);
     EXPECT_DOUBLE_EQ(favorites.GetRealField("vb12"), 0.4);
     EXPECT_EQ(Trim(favorites.GetCField("food")), "Coffee") << "fields the source lacks are kept";
+}
+
+TEST_F(FoodCatalogueTest, ColumnCaptionTakesTheTitleOrCapitalisesTheName) {
+    TTzDbf& nutrients = open(tables::MakeNutrientTable);
+    for (auto [tag, title] : {std::pair{"vc", "Vit C"}, {"vb12", "Vit B12"}, {"vb1", "Vit B1"}, {"cal", "Cals"}}) {
+        nutrients.ClearRecord();
+        nutrients.SetCField("tagname", tag);
+        nutrients.SetCField("title", title);
+        append(nutrients);
+    }
+    struct Case {
+        const char* name;
+        const char* caption;
+    } const cases[] = {{"vc", "Vit C"}, {"vb1", "Vit B1"}, {"vb12", "Vit B12"}, {"cal", "Cals"},
+                       {"points", "Points"}, {"excal", "Excal"}, {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(ColumnCaption(nutrients, c.name), c.caption) << c.name;
 }
 
 }  // namespace
