@@ -7,6 +7,7 @@
 
 #include "platform/text_case.h"
 #include "diet/formats.h"
+#include "diet/profile_choices.h"
 #include "profile/number_text.h"
 #include "profile/scramble.h"
 
@@ -220,7 +221,9 @@ LoadStatus ReadProfile(const IniFile& ini, const PasswordPrompt& askPassword, st
     rec.exercise = ReadChoice(ini, kGoal, "exercise", d.exercise, 3);
     rec.style = ReadChoice(ini, kGoal, "style", d.style, 4);
     rec.gainlose = ReadChoice(ini, kGoal, "gainlose", d.gainlose, 1);
-    rec.weekly = ReadChoice(ini, kGoal, "weekly", d.weekly, 13);
+    // The weekly-rate list is longer in metric units (24 items) than in English ones (14).
+    const int lastWeekly = int(diet::WeeklyRateItems(diet::UnitsOfMeasure(rec.measure)).size()) - 1;
+    rec.weekly = ReadChoice(ini, kGoal, "weekly", d.weekly, lastWeekly);
     rec.calorietarget = -1;
 
     ReadGoalsAndValues(ini, rec);

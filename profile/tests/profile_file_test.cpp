@@ -131,6 +131,8 @@ TEST(ReadProfile, GarbageValuesLoadAsDefaults) {
         {"[goal]\ntarget=150.5", [](const TUserRec& r) { return r.target == 0; }},  // a whole number only
         {"[goal]\ntarget=", [](const TUserRec& r) { return r.target == 0; }},
         {"[goal]\nweekly=14", [](const TUserRec& r) { return r.weekly == 2; }},
+        {"measure=Metric\n[goal]\nweekly=20", [](const TUserRec& r) { return r.weekly == 20; }},
+        {"measure=Metric\n[goal]\nweekly=24", [](const TUserRec& r) { return r.weekly == 2; }},
         {"[goal]\nstyle=5", [](const TUserRec& r) { return r.style == 0; }},
         {"[goal]\nexercise=4", [](const TUserRec& r) { return r.exercise == 2; }},
         {"[goal]\ngainlose=2", [](const TUserRec& r) { return r.gainlose == 0; }},
