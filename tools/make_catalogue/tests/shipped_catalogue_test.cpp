@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "catalogue/allowances.h"
@@ -58,7 +57,7 @@ TEST_F(ShippedCatalogue, EveryFoodOfTheSourceIsNumberedInUsdaOrder) {
     std::vector<std::string> files;
     for (const fs::directory_entry& e : fs::directory_iterator(Sr24Dir() / "usda_sr24")) {
         const std::string name = e.path().filename().string();
-        if (std::regex_match(name, std::regex("[0-9]{5}\\.xml"))) files.push_back(name);
+        if (name.size() == 9 && name.ends_with(".xml") && name.find_first_not_of("0123456789") == 5) files.push_back(name);
     }
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files.size(), 8858u) << "SR24 as Debian ships it has 8,858 foods";
@@ -183,18 +182,19 @@ TEST_F(ShippedCatalogue, EveryWordOfEveryNameIsInTheWordTable) {
         EXPECT_TRUE(rows.emplace(key, int(words.number(r, "item_num"))).second) << "a word row twice: " << key;
     }
     // The selector's split: lower case, cut at blank , ; / ( ) -, words that begin with a-z.
-    const std::regex separators("[ ,;/()\\-]+");
     std::size_t expected = 0;
     for (std::size_t r = 0; r < s_foods->rows.size(); ++r) {
         std::string name = s_foods->at(r, "food");
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
         std::set<std::string> keys;
-        for (std::sregex_token_iterator it(name.begin(), name.end(), separators, -1), end; it != end; ++it) {
-            const std::string word = *it;
-            if (word.empty() || word[0] < 'a' || word[0] > 'z') continue;
-            std::string key = word.substr(0, 4);
-            key.resize(4, ' ');
-            keys.insert(key);
+        std::string word;
+        for (std::size_t i = 0; i <= name.size(); ++i) {
+            if (i < name.size() && std::string_view(" ,;/()-").find(name[i]) == std::string_view::npos) {
+                word += name[i];
+                continue;
+            }
+            if (!word.empty() && word[0] >= 'a' && word[0] <= 'z') keys.insert((word + "    ").substr(0, 4));
+            word.clear();
         }
         for (const std::string& key : keys) {
             EXPECT_TRUE(rows.count({key, int(r + 1)})) << "\"" << key << "\" does not find " << name;

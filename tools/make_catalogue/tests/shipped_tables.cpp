@@ -35,12 +35,17 @@ TableImage ReadTable(const std::filesystem::path& file) {
         image.lengths.push_back(engine::FieldLen(f));
         image.decimals.push_back(engine::FieldDec(f));
     }
+    // Each field's text as stored, cut from the raw record (cheaper than formatting the values).
+    const engine::TWorkArea& area = *engine::CurrentArea();
     for (std::uint32_t r = 1; r <= engine::RecCount(); ++r) {
         engine::Go(r);
         std::vector<std::string> row;
-        for (int f = 1; f <= engine::FieldCount(); ++f) row.push_back(Trimmed(engine::GetField(f)));
+        row.reserve(area.fields.size());
+        for (const engine::TFieldDesc& f : area.fields) {
+            row.push_back(Trimmed(std::string(reinterpret_cast<const char*>(area.raw.data()) + f.offset, f.length)));
+        }
         image.rows.push_back(std::move(row));
-        image.deleted.push_back(engine::Deleted());
+        image.deleted.push_back(area.raw[0] == engine::kRecordDeleted);
     }
     engine::CloseArea();
     engine::SetRaiseExceptions(raise);
