@@ -17,6 +17,8 @@ namespace {
 std::array<std::unique_ptr<TIndexArea>, kWorkAreaCount + 1> g_areas;
 std::array<std::unique_ptr<TIndexFile>, kWorkAreaCount + 1> g_builds;
 
+int g_reloads = 0;
+
 bool validArea(int n) { return n >= 1 && n <= kWorkAreaCount; }
 
 std::string keyForMessage(const TWorkArea& area, const TOpenTag& tag, const std::uint8_t* key) {
@@ -79,7 +81,10 @@ bool IndexShared(const TWorkArea& area) {
     return Settings.SharingOn && !area.isVirtual && area.openMode.share == OpenMode::Share::DenyNone;
 }
 
+int ReloadCount() { return g_reloads; }
+
 bool ReloadTagHeaders(TIndexArea& ia, TWorkArea& area) {
+    ++g_reloads;
     ia.index.file.invalidate();
     RefreshRecordCount(area);
     for (auto& tag : ia.tags) {

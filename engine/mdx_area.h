@@ -74,6 +74,8 @@ private:
 
 // Re-reads every tag header from the file and drops the cached nodes and paths.
 bool ReloadTagHeaders(TIndexArea& ia, TWorkArea& area);
+// Test support: how often that happened in this program.
+int ReloadCount();
 
 // Most entries a tag can hold: the table's records (refreshed).
 std::uint32_t EntryLimit(TWorkArea& area);

@@ -12,9 +12,11 @@ namespace zelko::engine::mdx {
 
 namespace {
 
-constexpr int kLockAttempts = 1000;
+constexpr int kDefaultLockAttempts = 1000;
 // A writer waits this long for readers to finish: 1820 ticks of 1/18.2 second.
-constexpr std::uint64_t kWriterWaitMs = 100000;
+constexpr std::uint64_t kDefaultWriterWaitMs = 100000;
+int g_lockAttempts = kDefaultLockAttempts;
+std::uint64_t g_writerWaitMs = kDefaultWriterWaitMs;
 constexpr int kWriterWaitSeconds = 1820 / 18;
 constexpr std::uint64_t kSemaphoreRange = 1;  // bytes 1-4 of the file
 constexpr std::uint64_t kSemaphoreLength = 4;
@@ -50,6 +52,11 @@ std::string SemaphoreFileName(const std::string& tableFile) {
 
 void SetSemaphoreDirectory(std::string directory) { g_semaphoreDirectory = std::move(directory); }
 
+void SetSemaphoreLimitsForTesting(int lockAttempts, std::int64_t writerWaitMs) {
+    g_lockAttempts = lockAttempts < 0 ? kDefaultLockAttempts : lockAttempts;
+    g_writerWaitMs = writerWaitMs < 0 ? kDefaultWriterWaitMs : std::uint64_t(writerWaitMs);
+}
+
 IndexSemaphore::~IndexSemaphore() { m_file.close(); }
 
 bool IndexSemaphore::fail(int code, const std::string& message) {
@@ -59,7 +66,7 @@ bool IndexSemaphore::fail(int code, const std::string& message) {
 
 bool IndexSemaphore::lockFile(const char* action) {
     int code = 0;
-    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    for (int attempt = 0; attempt < g_lockAttempts; ++attempt) {
         code = m_file.lock(kSemaphoreRange, kSemaphoreLength);
         if (code == 0) return true;
         pause(attempt);
@@ -102,7 +109,7 @@ bool IndexSemaphore::login(TWorkArea& table, int areaNo) {
     m_areaNo = areaNo;
     int code = 0;
     bool byteLocked = false;
-    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    for (int attempt = 0; attempt < g_lockAttempts; ++attempt) {
         code = table.file.lock(Settings.LockOffsetBase, 1);
         if (code == 0) {
             byteLocked = true;
@@ -144,7 +151,7 @@ bool IndexSemaphore::logout(TWorkArea& table) {
     const char* action = "LOGOUT";
     if (!m_file.isOpen()) return true;
     bool byteLocked = false;
-    for (int attempt = 0; attempt < kLockAttempts && !byteLocked; ++attempt) {
+    for (int attempt = 0; attempt < g_lockAttempts && !byteLocked; ++attempt) {
         byteLocked = table.file.lock(Settings.LockOffsetBase, 1) == 0;
         if (!byteLocked) pause(attempt);
     }
@@ -217,7 +224,7 @@ bool IndexSemaphore::lock(bool* changed) {
     if (m_writeNest++ > 0 || !m_file.isOpen()) return true;
     const std::uint64_t start = TickCount();
     for (int attempt = 0;; ++attempt) {
-        if (TickCount() - start > kWriterWaitMs) {
+        if (TickCount() - start > g_writerWaitMs) {
             if (failureRaises()) --m_writeNest;
             return fail(1202, std::to_string(kWriterWaitSeconds) + " second timeout, cannot read: " + m_path +
                                   "\r\nPossible cause: Other user's program has terminated abnormally.\r\n"

@@ -20,6 +20,10 @@ namespace zelko::engine::mdx {
 std::string SemaphoreFileName(const std::string& tableFile);
 void SetSemaphoreDirectory(std::string directory);
 
+// Test support: how often a lock is tried (1000) and how long a writer waits for readers
+// (100 seconds); negative values restore the defaults.
+void SetSemaphoreLimitsForTesting(int lockAttempts, std::int64_t writerWaitMs);
+
 // One work area's side of the protocol. Brackets nest; only the outermost talks to the file.
 // Every failure is reported (code 1202 for time-outs and file errors, 254 for unbalanced
 // brackets) and answered with false.

@@ -1,0 +1,125 @@
+// The commands of the index helper, a second program for the sharing tests of the index layer.
+// Each argument is one command; answers are printed one per line:
+//   use:<table>          opens the table shared with its production index (tag 1 controls)
+//   readuntil            walks the controlling tag top to bottom again and again until standard
+//                        input closes, printing "walked <entries>" after each walk, then
+//                        "walks <n> bad <m> reloads <r>": bad counts walks whose names were not
+//                        strictly rising
+//   walk                 prints every entry as "<name>/<record>", then "end"
+//   append:<n>:<prefix>  appends n records named prefix + 0 .. n-1, one append lock each
+//   close                closes everything (the semaphore file goes with the last program)
+// The tests run it as its own program, or, while the build has no such program, as a fresh
+// run of the test program itself that does nothing else (a separate process all the same).
+#pragma once
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/TzNdx.h"
+#include "engine/errors.h"
+#include "engine/mdx_area.h"
+#include "engine/navigation.h"
+#include "engine/workarea.h"
+
+namespace zelko::engine::test {
+
+inline std::string HelperName() {
+    const std::uint8_t* p = FieldAddress(1);
+    std::string s(reinterpret_cast<const char*>(p + 1), p[0]);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// One walk in key order; false when the names did not rise strictly.
+inline bool HelperWalk(std::vector<std::pair<std::string, std::uint32_t>>* entries) {
+    bool rising = true;
+    for (GoTop(); !dEOF(); Skip(1)) {
+        std::string name = HelperName();
+        if (!entries->empty() && !(entries->back().first < name)) rising = false;
+        entries->emplace_back(std::move(name), RecNo());
+    }
+    return rising;
+}
+
+inline bool HelperInputClosed() {
+    struct pollfd in {};
+    in.fd = 0;
+    in.events = POLLIN;
+    if (::poll(&in, 1, 0) <= 0) return false;
+    char buffer[64];
+    return ::read(0, buffer, sizeof buffer) <= 0;
+}
+
+// Answers go to out.
+inline int RunIndexHelper(int argc, char** argv, FILE* out) {
+    SetRaiseExceptions(true);
+    IndexInit();
+    try {
+        for (int i = 1; i < argc; ++i) {
+            std::string cmd = argv[i];
+            std::string arg;
+            if (auto colon = cmd.find(':'); colon != std::string::npos) {
+                arg = cmd.substr(colon + 1);
+                cmd.resize(colon);
+            }
+            if (cmd == "use") {
+                Use(arg);
+                SetIndexTo();
+            } else if (cmd == "readuntil") {
+                int walks = 0, bad = 0;
+                do {
+                    std::vector<std::pair<std::string, std::uint32_t>> entries;
+                    if (!HelperWalk(&entries)) ++bad;
+                    ++walks;
+                    std::fprintf(out, "walked %zu\n", entries.size());
+                    std::fflush(out);
+                } while (!HelperInputClosed());
+                std::fprintf(out, "walks %d bad %d reloads %d\n", walks, bad, mdx::ReloadCount());
+                std::fflush(out);
+            } else if (cmd == "walk") {
+                std::vector<std::pair<std::string, std::uint32_t>> entries;
+                HelperWalk(&entries);
+                for (auto& [name, recno] : entries) std::fprintf(out, "%s/%u\n", name.c_str(), recno);
+                std::fprintf(out, "end\n");
+                std::fflush(out);
+            } else if (cmd == "append") {
+                auto colon = arg.find(':');
+                int n = std::stoi(arg.substr(0, colon));
+                std::string prefix = arg.substr(colon + 1);
+                for (int k = 0; k < n; ++k) {
+                    while (!ALock()) {
+                    }
+                    ClearRecord();
+                    std::string name = prefix + std::to_string(k);
+                    std::uint8_t* p = FieldAddress(1);
+                    p[0] = std::uint8_t(name.size());
+                    std::memcpy(p + 1, name.data(), name.size());
+                    Append();
+                    Unlock();
+                }
+                std::fprintf(out, "appended\n");
+                std::fflush(out);
+            } else if (cmd == "close") {
+                CloseAll();
+            } else {
+                std::fprintf(out, "unknown %s\n", cmd.c_str());
+                std::fflush(out);
+                return 2;
+            }
+        }
+    } catch (const EVovuzError& e) {
+        std::fprintf(out, "error %d %s\n", EngineStatus, e.what());
+        std::fflush(out);
+        CloseEngine();
+        return 1;
+    }
+    CloseEngine();
+    return 0;
+}
+
+}  // namespace zelko::engine::test

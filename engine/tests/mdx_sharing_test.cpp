@@ -1,0 +1,378 @@
+// Sharing one index: the semaphore file's counts and life, readers and writers excluding each
+// other (with their time-out texts), the change counter that makes a reader re-read, and two
+// programs, one changing the table while the other walks it in key order.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <set>
+
+#include "engine/layers.h"
+#include "engine/mdx_semaphore.h"
+#include "helper/index_helper_commands.h"
+#include "mdx_fixture.h"
+
+namespace zelko::engine::test {
+namespace {
+
+extern "C" char** environ;
+
+constexpr const char* kHelperCommands = "ZELKO_INDEX_HELPER_COMMANDS";
+constexpr int kHelperAnswers = 3;  // answers of a helper run of this program go to this descriptor
+
+// The index helper as a second process: its own program when the build has one (set
+// ZELKO_INDEX_TEST_HELPER at build time or in the environment), else a fresh run of this test
+// program that only runs the helper's commands (MdxHelperProcess below).
+class IndexHelper {
+public:
+    explicit IndexHelper(std::vector<std::string> commands) {
+        int in[2], out[2];
+        EXPECT_EQ(::pipe(in), 0);
+        EXPECT_EQ(::pipe(out), 0);
+        const std::string program = helperProgram();
+        std::string joined;
+        for (const auto& c : commands) joined += c + '\x1f';
+        std::fflush(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(in[0], 0);
+            ::close(in[1]);
+            ::close(out[0]);
+            if (!program.empty()) {
+                ::dup2(out[1], 1);
+                commands.insert(commands.begin(), program);
+                std::vector<char*> argv;
+                for (auto& c : commands) argv.push_back(c.data());
+                argv.push_back(nullptr);
+                ::execv(program.c_str(), argv.data());
+                ::_exit(127);
+            }
+            ::dup2(out[1], kHelperAnswers);
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            std::string self = "/proc/self/exe";
+            std::string filter = "--gtest_filter=MdxHelperProcess.*";
+            std::vector<char*> argv{self.data(), filter.data(), nullptr};
+            std::vector<std::string> env;
+            for (char** e = environ; *e; ++e) env.emplace_back(*e);
+            env.push_back(std::string(kHelperCommands) + "=" + joined);
+            std::vector<char*> envp;
+            for (auto& e : env) envp.push_back(e.data());
+            envp.push_back(nullptr);
+            ::execve(self.c_str(), argv.data(), envp.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        m_in = in[1];
+        m_out = ::fdopen(out[0], "r");
+    }
+    ~IndexHelper() { finish(); }
+
+    std::string line() {
+        std::string s;
+        int c;
+        while ((c = std::fgetc(m_out)) != EOF && c != '\n') s.push_back(char(c));
+        return s;
+    }
+    void closeInput() {
+        if (m_in >= 0) ::close(m_in);
+        m_in = -1;
+    }
+    // The exit status: 0 when every command went through.
+    int finish() {
+        closeInput();
+        if (m_pid > 0) {
+            ::waitpid(m_pid, &m_status, 0);
+            m_pid = -1;
+        }
+        if (m_out) std::fclose(m_out);
+        m_out = nullptr;
+        return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+    }
+
+private:
+    static std::string helperProgram() {
+        if (const char* env = std::getenv("ZELKO_INDEX_TEST_HELPER"); env && *env) return env;
+#ifdef ZELKO_INDEX_TEST_HELPER
+        return ZELKO_INDEX_TEST_HELPER;
+#else
+        return {};
+#endif
+    }
+
+    pid_t m_pid = -1;
+    int m_in = -1;
+    FILE* m_out = nullptr;
+    int m_status = -1;
+};
+
+// Not a test of its own: the body of a helper run of this program (see IndexHelper).
+TEST(MdxHelperProcess, RunsTheHelperCommands) {
+    const char* commands = std::getenv(kHelperCommands);
+    if (!commands) GTEST_SKIP() << "runs only as the index helper of another test";
+    std::vector<std::string> args{"index_test_helper"};
+    std::string all = commands;
+    for (std::size_t at = 0, next; (next = all.find('\x1f', at)) != std::string::npos; at = next + 1)
+        args.push_back(all.substr(at, next - at));
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    FILE* out = ::fdopen(kHelperAnswers, "w");
+    const int rc = RunIndexHelper(int(argv.size()), argv.data(), out);
+    std::fflush(nullptr);
+    ::_exit(rc);
+}
+
+class MdxSharingTest : public MdxTest {
+protected:
+    void TearDown() override {
+        mdx::SetSemaphoreLimitsForTesting(-1, -1);
+        MdxTest::TearDown();
+    }
+
+    // A closed table with names k<5 digits> and its index; returns its file.
+    std::string sharedTable(int records) {
+        std::string file = path("shared.dbf");
+        CreateDbf(file, {{"name", 'C', 12, 0}, {"count", 'N', 8, 0}});
+        Use(file + " EXCLUSIVE");
+        for (int i = 0; i < records; ++i) {
+            ClearRecord();
+            setC(1, newName());
+            setI(2, i);
+            Append();
+        }
+        EXPECT_TRUE(MakeIndex({{"NAME", "name"}, {"COUNT", "count"}}));
+        CloseAll();
+        return file;
+    }
+    std::string newName() {
+        for (;;) {
+            std::string name = "k" + std::to_string(10000 + m_random() % 90000);
+            if (m_names.insert(name).second) return name;
+        }
+    }
+    static std::vector<std::uint8_t> semaphoreRecord(const std::string& table) {
+        return readBytes(IndexSemaphoreFile(table));
+    }
+
+    std::mt19937 m_random{5};
+    std::set<std::string> m_names;
+};
+
+TEST_F(MdxSharingTest, TwoProgramsChangeAndWalkOneIndex) {
+    const std::string file = sharedTable(300);
+    IndexHelper reader({"use:" + file, "readuntil", "walk", "close"});
+    Use(file);
+    SetIndexTo();
+    // Each round of changes starts when the other program has finished a walk, so that its next
+    // walk runs while the changes are made.
+    for (int round = 0; round < 25; ++round) {
+        ASSERT_EQ(reader.line().rfind("walked ", 0), 0u);
+        ASSERT_TRUE(ALock());
+        for (int i = 0; i < 12; ++i) {
+            ClearRecord();
+            setC(1, newName());
+            setI(2, round);
+            Append();
+        }
+        Unlock();
+        Go(1 + m_random() % RecCount());
+        ASSERT_TRUE(RLock());
+        std::string old = getC(1);
+        old.erase(old.find_last_not_of(' ') + 1);
+        m_names.erase(old);
+        setC(1, newName());
+        Replace();
+        Unlock();
+    }
+    reader.closeInput();
+    std::string summary = reader.line();
+    while (summary.rfind("walked ", 0) == 0) summary = reader.line();
+    int walks = 0, bad = 0, reloads = 0;
+    ASSERT_EQ(std::sscanf(summary.c_str(), "walks %d bad %d reloads %d", &walks, &bad, &reloads), 3) << summary;
+    EXPECT_GE(walks, 25);
+    EXPECT_EQ(bad, 0) << "every walk of the other program rose strictly";
+    EXPECT_GE(reloads, 1) << "the change counter made it re-read the tag headers";
+
+    std::vector<std::string> theirs;
+    for (std::string l = reader.line(); l != "end" && !l.empty(); l = reader.line()) theirs.push_back(l);
+    std::vector<std::string> ours;
+    for (GoTop(); !dEOF(); Skip(1)) {
+        std::string name = getC(1);
+        name.erase(name.find_last_not_of(' ') + 1);
+        ours.push_back(name + "/" + std::to_string(RecNo()));
+    }
+    EXPECT_EQ(theirs, ours);
+    std::vector<std::string> expected(m_names.begin(), m_names.end());
+    ASSERT_EQ(ours.size(), expected.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(ours[i].substr(0, ours[i].find('/')), expected[i]);
+    EXPECT_EQ(reader.finish(), 0);
+    IndexCheck check = checkIndex();
+    EXPECT_TRUE(check.ok()) << check.report();
+    CloseAll();
+    EXPECT_FALSE(std::filesystem::exists(IndexSemaphoreFile(file))) << "no semaphore file once both closed";
+}
+
+TEST_F(MdxSharingTest, AnotherProgramsAppendsAppearInKeyOrder) {
+    const std::string file = sharedTable(40);
+    Use(file);
+    SetIndexTo();
+    GoBottom();
+    {
+        IndexHelper writer({"use:" + file, "append:30:a", "close"});
+        EXPECT_EQ(writer.line(), "appended");
+        EXPECT_EQ(writer.finish(), 0);
+    }
+    GoTop();
+    EXPECT_EQ(RecNo(), 41u) << "a0 comes first now";
+    std::vector<std::uint32_t> all = order();
+    EXPECT_EQ(all.size(), 70u);
+    CloseAll();
+    EXPECT_FALSE(std::filesystem::exists(IndexSemaphoreFile(file)));
+}
+
+TEST_F(MdxSharingTest, SemaphoreFileCountsProgramsAndGoesWithTheLast) {
+    const std::string file = sharedTable(5);
+    const std::string semaphore = IndexSemaphoreFile(file);
+    EXPECT_EQ(semaphore, path("shared.@S@"));
+    Select(1);
+    Use(file);
+    SetIndexTo();
+    EXPECT_EQ(semaphoreRecord(file), (std::vector<std::uint8_t>{1, 0, 0, 0}));
+    Select(2);
+    Use(file + " ALIAS SECOND");
+    SetIndexTo();
+    EXPECT_EQ(semaphoreRecord(file)[0], 2);
+    EXPECT_FALSE(EraseIndexSemaphore(file)) << "in use";
+
+    Select(1);
+    ASSERT_TRUE(ALock());
+    ClearRecord();
+    setC(1, "a");
+    Append();
+    Unlock();
+    EXPECT_EQ(semaphoreRecord(file), (std::vector<std::uint8_t>{2, 0, 1, 0})) << "one change, no reader";
+
+    Select(2);
+    const int reloads = mdx::ReloadCount();
+    GoTop();
+    EXPECT_EQ(mdx::ReloadCount(), reloads + 1);
+    EXPECT_EQ(RecNo(), 6u) << "the other area's new key, seen after re-reading";
+    GoTop();
+    EXPECT_EQ(mdx::ReloadCount(), reloads + 1) << "no change since";
+
+    Select(1);
+    CloseArea();
+    EXPECT_EQ(semaphoreRecord(file)[0], 1);
+    Select(2);
+    CloseArea();
+    EXPECT_FALSE(std::filesystem::exists(semaphore));
+
+    Use(file + " EXCLUSIVE");
+    SetIndexTo();
+    EXPECT_FALSE(std::filesystem::exists(semaphore)) << "an exclusive table needs none";
+}
+
+TEST_F(MdxSharingTest, ReadersAndTheWriterWaitForEachOtherAndTimeOut) {
+    const std::string file = sharedTable(5);
+    const std::string semaphore = IndexSemaphoreFile(file);
+    mdx::SetSemaphoreLimitsForTesting(3, 30);
+    IndexLayer& hooks = *InstalledIndexLayer();
+    Select(1);
+    Use(file);
+    SetIndexTo();
+    Select(2);
+    Use(file + " ALIAS SECOND");
+    SetIndexTo();
+
+    Select(1);
+    hooks.IndexLockSemaphore(true);
+    EXPECT_EQ(semaphoreRecord(file)[1], 1) << "the writer counts as a reader";
+    Select(2);
+    {
+        HaltOffGuard quiet;
+        GoTop();
+        EXPECT_EQ(LastErrorCode(), 1202);
+        EXPECT_EQ(LastErrorMessage(), "10 second timeout: Cannot lock index semaphore file: " + semaphore +
+                                          " INCREAD\r\nPossible cause: Network lock limit exceeded\r\n Lock result code: 33");
+    }
+    Select(1);
+    hooks.IndexLockSemaphore(false);
+    EXPECT_EQ(semaphoreRecord(file), (std::vector<std::uint8_t>{2, 0, 1, 0}));
+
+    Select(2);
+    hooks.IndexReadSemaphore(true);
+    hooks.IndexReadSemaphore(true);
+    EXPECT_EQ(semaphoreRecord(file)[1], 1) << "nested brackets register once";
+    Select(1);
+    {
+        HaltOffGuard quiet;
+        hooks.IndexLockSemaphore(true);
+        EXPECT_EQ(LastErrorCode(), 1202);
+        EXPECT_EQ(LastErrorMessage(), "101 second timeout, cannot read: " + semaphore +
+                                          "\r\nPossible cause: Other user's program has terminated abnormally.\r\n"
+                                          "Cure: Log all users of this application off the network,\r\nthen delete " +
+                                          semaphore);
+        hooks.IndexLockSemaphore(false);
+    }
+    Select(2);
+    hooks.IndexReadSemaphore(false);
+    hooks.IndexReadSemaphore(false);
+    EXPECT_EQ(semaphoreRecord(file)[1], 0);
+    {
+        HaltOffGuard quiet;
+        hooks.IndexReadSemaphore(false);
+        EXPECT_EQ(LastErrorCode(), 254);
+        EXPECT_EQ(LastErrorMessage(), "Unbalanced IncRead/DecRead for semaphore file: " + semaphore);
+        hooks.IndexLockSemaphore(false);
+        EXPECT_EQ(LastErrorMessage(), "Unbalanced Lock/Unlock for semaphore file: " + semaphore);
+    }
+}
+
+TEST_F(MdxSharingTest, RebuildingAnIndexInUseElsewhereNeedsTheTableAlone) {
+    const std::string file = sharedTable(5);
+    Select(1);
+    Use(file);
+    SetIndexTo();
+    Select(2);
+    Use(file + " ALIAS SECOND");
+    {
+        HaltOffGuard quiet;
+        EXPECT_FALSE(MakeIndex({{"NAME", "name"}}));
+        EXPECT_EQ(EngineStatus, 225);
+        EXPECT_EQ(LastErrorMessage(), file + " MakeIndex(" + path("shared.MDX") + ")");
+    }
+    EXPECT_EQ(RecCount(), 5u) << "the table is back in shared use";
+    EXPECT_TRUE(ALock());
+    Unlock();
+    Select(1);
+    EXPECT_EQ(order().size(), 5u) << "the other area's index is untouched";
+}
+
+TEST_F(MdxSharingTest, PackOfASharedTableReopensItsIndexShared) {
+    const std::string file = sharedTable(20);
+    Select(1);
+    Use(file);
+    SetIndexTo();
+    SetOrderToTag("COUNT");
+    ASSERT_TRUE(FLock());
+    for (std::uint32_t r : {3u, 7u, 11u}) {
+        Go(r);
+        DeleteRec();
+    }
+    ASSERT_TRUE(Pack());
+    Unlock();
+    EXPECT_EQ(CurrentOrder(), 2);
+    EXPECT_EQ(semaphoreRecord(file)[0], 1) << "logged in again after the rebuild";
+    Select(2);
+    Use(file + " ALIAS SECOND");
+    SetIndexTo();
+    EXPECT_EQ(order().size(), 17u);
+    IndexCheck check = checkIndex();
+    EXPECT_TRUE(check.ok()) << check.report();
+}
+
+}  // namespace
+}  // namespace zelko::engine::test
