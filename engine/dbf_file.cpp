@@ -288,11 +288,15 @@ bool CreateDbf(const std::string& fileName, const std::vector<TFieldDef>& defs) 
         return false;
     }
     if (memo) {
-        if (MemoLayer* layer = InstalledMemoLayer()) {
-            auto dot = full.find_last_of('.');
-            std::string memoName = full.substr(0, dot) + ((version == 0xF5 || version == 0x30) ? ".FPT" : ".DBT");
-            if (layer->CreateMemoFile(memoName, version, Settings.MemoBlockSize, "CreateDbf()") != 0) return false;
+        auto dot = full.find_last_of('.');
+        std::string memoName = full.substr(0, dot) + ((version == 0xF5 || version == 0x30) ? ".FPT" : ".DBT");
+        MemoLayer* layer = InstalledMemoLayer();
+        if (!layer) {
+            // A table with memo fields but no memo file could not be opened by anyone.
+            ReportError(1019, "Cannot create memo file " + memoName + " [CreateDbf()]");
+            return false;
         }
+        if (layer->CreateMemoFile(memoName, version, Settings.MemoBlockSize, "CreateDbf()") != 0) return false;
     }
     return true;
 }

@@ -37,6 +37,16 @@ TEST_F(DbfFileTest, CreateWritesHeaderDescriptorsTerminatorAndEndMark) {
     EXPECT_EQ(b[32 + 16], 3);
     EXPECT_EQ(b[96 + 11], 'M');
     EXPECT_EQ(b[96 + 16], 10);
+    EXPECT_TRUE(std::filesystem::exists(path("diary.DBT"))) << "the memo file beside it";
+}
+
+TEST_F(DbfFileTest, MemoTableWithoutTheMemoLayerIsRefused) {
+    MemoLayer* memo = InstalledMemoLayer();
+    InstallMemoLayer(nullptr);
+    SetHaltOnError(false);
+    EXPECT_FALSE(CreateDbf(path("m.dbf"), {{"notes", 'M', 10, 0}}));
+    EXPECT_EQ(EngineStatus, 1019);
+    InstallMemoLayer(memo);
 }
 
 TEST_F(DbfFileTest, CreateNormalisesDefinitions) {

@@ -13,6 +13,9 @@
 #include "engine/dates.h"
 #include "engine/dbf_file.h"
 #include "engine/errors.h"
+#include "engine/Memo.h"
+#include "engine/VFiles.h"
+#include "engine/layers.h"
 #include "engine/navigation.h"
 #include "engine/workarea.h"
 
@@ -22,6 +25,8 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEngine();
+        InstallMemoFiles();
+        InstallVirtualFiles();
         SetRaiseExceptions(true);
         SetTodayForTesting(std::chrono::year{2026} / 12 / 12);
         m_dir = std::filesystem::temp_directory_path() /
