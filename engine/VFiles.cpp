@@ -11,7 +11,6 @@
 #include "layers.h"
 #include "navigation.h"
 #include "os_file.h"
-#include "os_misc.h"
 #include "vfile_list.h"
 #include "workarea.h"
 
@@ -186,53 +185,6 @@ std::string aliasOf(const std::string& command) {
 // Fills the slot with an area. The work-area table places areas only through Use on a table
 // file, so a virtual area starts as a one-field table in a temporary file that is closed and
 // erased at once; what is left is an area that the manager turns into a virtual one.
-TWorkArea* occupySlot(int areaNumber, const std::string& command) {
-    std::string unique;
-    int code = CreateUniqueFile(TempDirectory(), "TZV", &unique);
-    if (code != 0) code = CreateUniqueFile(".", "TZV", &unique);
-    const std::string table = unique + ".DBF";
-    if (code == 0) {
-        // Header (version 3, one field, header length 65, record length 2), field X C 1, end.
-        std::uint8_t bytes[66] = {0x03, 126, 1, 1};
-        bytes[8] = 65;
-        bytes[10] = 2;
-        bytes[32] = 'X';
-        bytes[43] = 'C';
-        bytes[48] = 1;
-        bytes[64] = 0x0D;
-        bytes[65] = 0x1A;
-        OsFile file;
-        code = file.create(table);
-        if (code == 0) code = file.writeAt(0, bytes, sizeof bytes);
-    }
-    TWorkArea* area = nullptr;
-    if (code == 0) {
-        const auto savedOverride = Settings.OpenModeOverride;
-        Settings.OpenModeOverride = OpenMode::Compatibility();
-        {
-            HaltOffGuard quiet;
-            SelectInternal(areaNumber);
-            Use(table + " ALIAS \x01VFILE");
-            code = EngineStatus;
-        }
-        Settings.OpenModeOverride = savedOverride;
-        area = AreaAt(areaNumber);
-        if (area && code != 0) {
-            CloseArea();
-            area = nullptr;
-        }
-        if (area) area->file.close();
-        if (code != 0) LastErrorText();  // the placeholder's own failure is replaced by ours
-    }
-    EraseFile(table);
-    if (!unique.empty()) EraseFile(unique);
-    if (!area) {
-        ReportError(code != 0 ? code : 1102, "Cannot open the virtual file " + command + " [USE]");
-        return nullptr;
-    }
-    return area;
-}
-
 class VirtualFileManager : public VirtualFileLayer {
 public:
     void OpenVirtual(int areaNumber, std::string_view commandText, std::uint8_t* valueRecord, std::size_t size) override {
@@ -267,28 +219,18 @@ public:
         }
         while (!command.empty() && static_cast<unsigned char>(command.back()) < 33) command.pop_back();
 
-        TWorkArea* a = occupySlot(areaNumber, command);
-        if (!a) return;
+        TWorkArea* a = &OccupyArea(areaNumber);
         std::memset(valueRecord, 0, size);
         auto list = std::make_unique<VirtualList>();
         list->mode = mode;
         a->fileName = command;
         a->alias = alias;
         a->isVirtual = true;
-        a->hasMemo = false;
-        a->headerLength = 0;
         a->recordLength = std::uint16_t(size);
-        a->fields.clear();
-        a->raw.clear();
-        a->valueOffsets.clear();
         a->valueRecord = valueRecord;
         a->valueRecordSize = std::uint32_t(size);
-        a->ownsValueRecord = false;
-        a->ownedValueRecord.clear();
         a->swap.assign(size, 0);
         a->exclusive = true;
-        a->oemTranslation = false;
-        a->lockState = LockState::None;
         a->virtualList = std::move(list);
         setEmpty(*a);
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <exception>
 
 #include "dbf_file.h"
 #include "errors.h"
@@ -90,6 +91,12 @@ void Select(int n) {
 // The engine's own slots (34, 35) are selected internally only.
 void SelectInternal(int n) { g_current = n; }
 
+TWorkArea& OccupyArea(int n) {
+    auto& slot = g_areas[n];
+    slot = std::make_unique<TWorkArea>();
+    return *slot;
+}
+
 int CurrentWorkArea() { return g_current; }
 TWorkArea* CurrentArea() { return g_areas[g_current].get(); }
 TWorkArea* AreaAt(int n) { return (n >= 1 && n <= kWorkAreaCount) ? g_areas[n].get() : nullptr; }
@@ -117,19 +124,29 @@ std::uint32_t ValueRecordSize() {
 void CloseArea() {
     TWorkArea* a = CurrentArea();
     if (!a) return;
-    // The slot is emptied whatever the steps below report.
+    // Every step runs and the slot is emptied even when one step reports: the table's own
+    // close writes its header last, and a failing index or memo close must not skip it.
     struct Release {
         int slot;
         ~Release() { g_areas[slot].reset(); }
     } release{g_current};
-    if (g_indexLayer && !a->isVirtual) g_indexLayer->IndexCloseAll();
+    std::exception_ptr failure;
+    auto step = [&failure](auto&& run) {
+        try {
+            run();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    if (g_indexLayer && !a->isVirtual) step([] { g_indexLayer->IndexCloseAll(); });
     if (!a->isVirtual) {
         RefreshRecordCount(*a);
-        Unlock();
+        step([] { Unlock(); });
     }
     a->swap.clear();
-    if (a->memo && g_memoLayer) g_memoLayer->CloseMemo(*a);
-    CloseDbf(*a);
+    if (a->memo && g_memoLayer) step([a] { g_memoLayer->CloseMemo(*a); });
+    step([a] { CloseDbf(*a); });
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Use(std::string_view command, std::uint8_t* valueRecord, std::size_t size) {
@@ -241,7 +258,9 @@ void Use(std::string_view command, std::uint8_t* valueRecord, std::size_t size) 
     }
     if (a->hasMemo && g_memoLayer) {
         if (int code = g_memoLayer->OpenMemo(*a); code != 0) {
-            std::string message = "Problem with memo [USE(" + up + ", " + std::to_string(size) + ")]";
+            // The memo layer's own message names the memo file; it follows ours.
+            std::string message = "Problem with memo [USE(" + up + ", " + std::to_string(size) + ")] " +
+                                  LastErrorMessage();
             CloseArea();
             ReportError(code, message);
         }

@@ -126,6 +126,9 @@ void Unlock();
 
 // Makes any slot 1-35 current, the engine's own ones included, without checks.
 void SelectInternal(int n);
+// Puts a fresh area without a file into the empty slot n (1-35), for tables that live
+// elsewhere (virtual files); the caller fills it in.
+TWorkArea& OccupyArea(int n);
 // Reports 215 "No database in use [<op>]  WorkArea = <n>" and returns nullptr when empty.
 TWorkArea* RequireArea(std::string_view operation);
 // Re-reads the record count from the file size in shared use.

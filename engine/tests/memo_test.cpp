@@ -501,7 +501,9 @@ TEST_F(MemoTest, MissingMemoFileFailsTheOpen) {
     Use(file);
     EXPECT_EQ(EngineStatus, 2);
     EXPECT_EQ(CurrentArea(), nullptr) << "the table is closed again";
-    EXPECT_NE(LastErrorText().find("Problem with memo [USE("), std::string::npos);
+    std::string message = LastErrorText();
+    EXPECT_NE(message.find("Problem with memo [USE("), std::string::npos);
+    EXPECT_NE(message.find("Memo file not found: " + memoFileOf(file, 0x8B)), std::string::npos) << message;
 }
 
 TEST_F(MemoTest, MemoFileFoundInAnotherLetterCase) {
