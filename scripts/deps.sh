@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libexpat1-dev unzip
   python3 python3-dbfread libdbd-xbase-perl
   qt6-base-dev qt6-base-dev-tools
 )
