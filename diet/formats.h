@@ -13,6 +13,10 @@ std::string FormatFixed(double x, int decimals);
 // trailing ".0" dropped: 150 → "150", 32.25 → "32.3", 25.0 → "25".
 std::string FormatWhole1(double x);
 
+// x without decimals when x is 10 or more, otherwise with one decimal and a trailing ".0"
+// dropped: 123.4 gives "123", 9.96 gives "10", 2.25 gives "2.3", 3 gives "3".
+std::string FormatWholeFrom10(double x);
+
 // x with two decimals and a trailing ".00" dropped: 32 gives "32", 32.5 gives "32.50".
 std::string FormatWhole2(double x);
 

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/number_formats.h"
+#include "diet/formats.h"
 
 namespace zelko::catalogue {
 namespace {
+
+using diet::FormatWholeFrom10;
 
 TEST(PercentToAmount, ConvertsPercentagesOfTheDailyValue) {
     struct Case {
