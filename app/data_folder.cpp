@@ -24,11 +24,16 @@ std::optional<std::string> NonEmpty(const EnvironmentLookup& env, const char* na
     return value;
 }
 
+// Notes the build leaves beside the shipped files (when the catalogue was made, or why not);
+// they are not the user's.
+bool IsBuildNote(const fs::path& name) { return name == "catalogue.stamp" || name == "CATALOGUE_SKIPPED"; }
+
 // Copies what `from` holds into `to`, never replacing anything. Counts the files copied and
 // keeps the first failure.
 void CopyTree(const fs::path& from, const fs::path& to, int* copied, std::string* failure) {
     std::error_code ec;
     for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        if (IsBuildNote(it->path().filename())) continue;
         const fs::path target = to / it->path().filename();
         std::error_code typeError;
         if (it->is_directory(typeError)) {

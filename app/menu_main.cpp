@@ -71,7 +71,11 @@ QAction* AddAction(QMenu* menu, const char* name, const QString& caption, const 
 }  // namespace
 
 TwMain::TwMain(MainEnvironment env, QWidget* parent)
-    : QMainWindow(parent), m_env(std::move(env)), m_store(m_env.dataFolder), m_profile(m_env.dataFolder) {
+    : QMainWindow(parent),
+      m_env(std::move(env)),
+      m_tables(m_env.dataFolder),
+      m_store(m_env.dataFolder),
+      m_profile(m_env.dataFolder) {
     Q_ASSERT(m_env.dialogs && m_env.clock);
     setObjectName("wMain");
     setWindowTitle(toQt(kApplicationTitle));

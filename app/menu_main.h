@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/main_tables.h"
 #include "app/settings_store.h"
 #include "app/startup_steps.h"
 #include "diet/compute.h"
@@ -115,6 +116,9 @@ public:
 
     DialogService& dialogs() const { return *m_env.dialogs; }
     const std::string& dataFolder() const { return m_env.dataFolder; }
+    const std::optional<std::string>& shippedFolder() const { return m_env.shippedFolder; }
+    // The tables the window owns; the start-up steps open them and closing closes them.
+    MainTables& tables() { return m_tables; }
     AppSettingsStore& settingsStore() { return m_store; }
     const Features& features() const { return m_env.features; }
     std::chrono::year_month_day today() const;
@@ -190,6 +194,7 @@ private:
     void selectLogTab(std::intptr_t param);
 
     MainEnvironment m_env;
+    MainTables m_tables;
     AppSettingsStore m_store;
     profile::ProfileState m_profile;
     std::string m_logMode = "normal";

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <cstdio>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "app/data_folder.h"
 #include "app/dialogs.h"
 #include "app/engine_display.h"
+#include "app/engine_start.h"
 #include "app/menu_main.h"
+#include "app/system_locale.h"
 #include "app/text_convert.h"
 
 #ifndef ZELKO_SHIPPED_BUILD_DIR
@@ -74,6 +77,7 @@ int RunZelko(int argc, char** argv) {
 
     const EngineDisplayScope engineDisplay(dialogs);
     SystemClock clock;
+    StartEngine(EngineLocaleOf(QLocale::system()), static_cast<int>(clock.today().year()));
     MainEnvironment env;
     env.dataFolder = folder.path;
     env.shippedFolder = shipped;

@@ -4,6 +4,7 @@
 // adds its steps to the list when it joins the program.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace zelko::app {
 
 class TwMain;
+struct TableFailure;
 
 enum class StepOutcome {
     Continue,
@@ -34,8 +36,22 @@ struct StartupSteps {
     std::vector<CloseStep> closing;
 };
 
-// The steps of the parts that exist in this build. The table components are not part of the
-// program yet, so there are none; the diary, catalogue and other tables add theirs here.
+// The names of the default steps, in their order.
+inline constexpr const char* kStepOpenTables = "open the tables";
+inline constexpr const char* kStepDiary = "open, repair and upgrade the diary";
+inline constexpr const char* kStepPrepareCatalogue = "prepare the food catalogue";
+inline constexpr const char* kStepDiaryPlaceholder = "give an empty diary its placeholder record";
+inline constexpr const char* kStepCloseTables = "close the tables";
+
+// The steps of the parts in this build: open the main window's tables, the diary's place (it
+// joins with the diary), prepare the food catalogue, the diary's placeholder record; on close,
+// close the tables.
 StartupSteps DefaultStartupSteps();
+
+// The messages of the table steps. folder: the data folder; shippedFolder: where the
+// installation's own tables are (empty when unknown).
+QString OpenFailureMessage(const TableFailure& failure, const std::string& folder, const std::string& shippedFolder);
+QString PrepareFailureMessage(const TableFailure& failure, const std::string& folder);
+QString CloseFailureMessage(const std::vector<TableFailure>& failures);
 
 }  // namespace zelko::app

@@ -87,6 +87,9 @@ TEST(DataFolder, NewFolderIsMadeAndSeededWithEveryShippedFile) {
     shipped.write("foods30.dbf", "table bytes");
     shipped.write("HelpFiles/help_index.html", "<html>help</html>");
     shipped.write("HelpFiles/img/logo.gif", "GIF");
+    // Notes of the build beside the shipped files are not the user's.
+    shipped.write("catalogue.stamp", "");
+    shipped.write("CATALOGUE_SKIPPED", "no SR24 food data");
     const fs::path folder = base.path() / "a" / "b" / "zelko";
 
     const DataFolderReport report = PrepareDataFolder(folder.string(), shipped.path().string());
@@ -96,6 +99,8 @@ TEST(DataFolder, NewFolderIsMadeAndSeededWithEveryShippedFile) {
     EXPECT_TRUE(report.warning.empty());
     EXPECT_EQ(base.read("a/b/zelko/HelpFiles/help_index.html"), "<html>help</html>");
     EXPECT_EQ(base.read("a/b/zelko/HelpFiles/img/logo.gif"), "GIF");
+    EXPECT_FALSE(fs::exists(folder / "catalogue.stamp"));
+    EXPECT_FALSE(fs::exists(folder / "CATALOGUE_SKIPPED"));
     // The write check leaves nothing behind.
     EXPECT_FALSE(fs::exists(folder / ".zelko-write-test"));
 }

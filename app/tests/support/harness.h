@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/clock.h"
+#include "app/engine_display.h"
 #include "app/menu_main.h"
 #include "app/tests/support/scripted_dialogs.h"
 
@@ -41,7 +42,8 @@ private:
 // The day the tests' clock shows: Thursday, 7 March 2024.
 std::chrono::year_month_day TestToday();
 
-// Starts TwMain as the program does, with the scripted dialogs and the fixed clock.
+// Starts TwMain as the program does, with the scripted dialogs and the fixed clock. The table
+// steps are left out unless a test asks for them (steps = DefaultStartupSteps()).
 class MainHarness {
 public:
     MainHarness();
@@ -49,6 +51,8 @@ public:
 
     TempFolder folder;
     ScriptedDialogs dialogs;
+    // The engine's messages reach the scripted dialogs, as they reach the real ones in the program.
+    EngineDisplayScope engineDisplay{dialogs};
     FixedClock clock{TestToday()};
     Features features;
     StartupSteps steps;
