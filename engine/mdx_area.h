@@ -88,7 +88,7 @@ std::uint32_t EntryRecord(TIndexArea& ia, TWorkArea& area, TOpenTag& tag);
 // the tag (outside the table, or failing the FOR condition); 212 when its key is missing.
 bool SyncTag(TIndexArea& ia, TWorkArea& area, TOpenTag& tag);
 
-// Writes the header block when a node was appended since it was last written.
+// Writes the header block when a node was appended since it was last written (at close).
 bool WriteHeaderIfDirty(TIndexArea& ia);
 
 // Closes the index of work area n: dirty tag headers and header written, semaphore logout.

@@ -1,6 +1,7 @@
 #include "mdx_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -178,13 +179,40 @@ void EncodeNumericText(std::string_view s, int decimals, std::uint8_t out[kNumer
 }
 
 void EncodeNumeric(double value, int decimals, std::uint8_t out[kNumericKeyLength]) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     decimals = std::clamp(decimals, 0, 18);
     if (!std::isfinite(value)) value = 0;
     char text[400];
-    int n = std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    if (n < 0) n = 0;
-    EncodeNumericText(std::string_view(text, std::min<std::size_t>(std::size_t(n), sizeof text - 1)), decimals,
-                      out);
+    std::size_t n = 0;
+    // The usual case, a value whose scaled form is well away from a half, is rounded here; the
+    // rest is left to printf, which rounds the exact binary value.
+    const double scaled = value * kPowers[decimals];
+    const double fraction = std::fabs(scaled - std::trunc(scaled));
+    if (std::fabs(scaled) < 4e12 && std::fabs(fraction - 0.5) > 0.002) {
+        const long long whole = std::llround(scaled);
+        char digits[32];
+        auto end = std::to_chars(digits, digits + sizeof digits, whole < 0 ? -whole : whole).ptr;
+        std::size_t count = std::size_t(end - digits);
+        if (whole < 0) text[n++] = '-';
+        const std::size_t intDigits = count > std::size_t(decimals) ? count - decimals : 0;
+        if (intDigits == 0) {
+            text[n++] = '0';
+        } else {
+            std::memcpy(text + n, digits, intDigits);
+            n += intDigits;
+        }
+        if (decimals > 0) {
+            text[n++] = '.';
+            for (std::size_t z = count; z < std::size_t(decimals); ++z) text[n++] = '0';
+            std::memcpy(text + n, digits + intDigits, count - intDigits);
+            n += count - intDigits;
+        }
+    } else {
+        int written = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        n = written < 0 ? 0 : std::min<std::size_t>(std::size_t(written), sizeof text - 1);
+    }
+    EncodeNumericText(std::string_view(text, n), decimals, out);
 }
 
 double DecodeNumeric(const std::uint8_t key[kNumericKeyLength]) {

@@ -7,17 +7,11 @@ namespace zelko::engine::mdx {
 
 namespace {
 
-constexpr std::uint32_t kMinSlots = 16;
-constexpr std::uint32_t kMaxSlots = 4096;  // 4 MB of nodes per open index at most
+constexpr std::uint64_t kMinSlots = 64;
+constexpr std::uint64_t kMaxSlots = 32768;  // 32 MB of nodes per open index at most
 
-std::uint32_t slotsFor(std::uint64_t fileSize) {
-    std::uint64_t blocks = fileSize / kBlockSize;
-    std::uint32_t slots = kMinSlots;
-    while (slots < kMaxSlots && slots < blocks) slots <<= 1;
-    return slots;
-}
-
-std::uint32_t hashPage(std::uint32_t page) { return (page >> 1) * 0x9E3779B1u; }
+// Pages read together when a block is missed and the cache can hold the whole file.
+constexpr std::uint32_t kReadAheadPages = 64;
 
 }  // namespace
 
@@ -37,12 +31,11 @@ int MdxFile::create(const std::string& path) {
 }
 
 void MdxFile::close() {
+    m_readAhead.clear();
     m_file.close();
     m_path.clear();
     m_size = 0;
-    m_tags.clear();
-    m_blocks.clear();
-    m_mask = 0;
+    m_cache.reset(0);
 }
 
 int MdxFile::refreshSize() {
@@ -53,8 +46,14 @@ int MdxFile::refreshSize() {
 }
 
 void MdxFile::invalidate() {
-    std::fill(m_tags.begin(), m_tags.end(), 0u);
+    m_cache.clear();
     refreshSize();
+}
+
+NodeCache& MdxFile::cache() {
+    if (m_cache.capacity() == 0)
+        m_cache.reset(std::uint32_t(std::clamp<std::uint64_t>(m_size / kBlockSize * 2, kMinSlots, kMaxSlots)));
+    return m_cache;
 }
 
 int MdxFile::readHeader(HeaderBlock& h) {
@@ -77,37 +76,60 @@ int MdxFile::readTagHeader(std::uint32_t page, TagHeader& t) {
 }
 
 int MdxFile::writeTagHeader(std::uint32_t page, const TagHeader& t) {
+    cache().forget(page);  // read ahead with the nodes around it
     return m_file.writeAt(std::uint64_t(page) * kPageSize, t.data(), t.size());
 }
 
-const std::uint8_t* MdxFile::cached(std::uint32_t page) const {
-    if (m_mask == 0) return nullptr;
-    std::uint32_t slot = hashPage(page) & m_mask;
-    return m_tags[slot] == page + 1 ? m_blocks.data() + std::size_t(slot) * kBlockSize : nullptr;
-}
-
-void MdxFile::remember(std::uint32_t page, const std::uint8_t* data) {
-    std::uint32_t wanted = slotsFor(m_size);
-    if (wanted > m_mask + 1 || m_mask == 0) {
-        m_tags.assign(wanted, 0);
-        m_blocks.assign(std::size_t(wanted) * kBlockSize, 0);
-        m_mask = wanted - 1;
-    }
-    std::uint32_t slot = hashPage(page) & m_mask;
-    m_tags[slot] = page + 1;
-    std::memcpy(m_blocks.data() + std::size_t(slot) * kBlockSize, data, kBlockSize);
-}
-
-int MdxFile::readNode(std::uint32_t page, std::uint8_t* out) {
-    if (const std::uint8_t* hit = cached(page)) {
-        std::memcpy(out, hit, kBlockSize);
+int MdxFile::peekNode(std::uint32_t page, const std::uint8_t** data) {
+    NodeCache& nodes = cache();
+    if (std::uint8_t* hit = nodes.find(page)) {
+        *data = hit;
         return 0;
     }
     if (page < kFirstBlockPage || std::uint64_t(page) * kPageSize + kBlockSize > m_size) return kBadPage;
+    if (m_size / kBlockSize <= nodes.capacity()) {
+        readAround(page);
+        if (std::uint8_t* hit = nodes.find(page)) {
+            *data = hit;
+            return 0;
+        }
+    }
+    std::uint8_t* block = nodes.claim(page);
     std::size_t got = 0;
-    if (int code = m_file.readAt(std::uint64_t(page) * kPageSize, out, kBlockSize, &got); code != 0) return code;
-    if (got != kBlockSize) return kBadPage;
-    remember(page, out);
+    int code = m_file.readAt(std::uint64_t(page) * kPageSize, block, kBlockSize, &got);
+    if (code == 0 && got != kBlockSize) code = kBadPage;
+    if (code != 0) {
+        nodes.forget(page);
+        return code;
+    }
+    *data = block;
+    return 0;
+}
+
+void MdxFile::readAround(std::uint32_t page) {
+    // Blocks follow each other from page 4 on; the ones near a missed block are read with it.
+    const std::uint32_t first = kFirstBlockPage + (page - kFirstBlockPage) / kReadAheadPages * kReadAheadPages;
+    const std::uint64_t offset = std::uint64_t(first) * kPageSize;
+    if (offset >= m_size) return;
+    std::size_t got = 0;
+    if (m_readAhead.empty()) m_readAhead.resize(std::size_t(kReadAheadPages) * kPageSize);
+    const std::size_t wanted = std::size_t(std::min<std::uint64_t>(m_readAhead.size(), m_size - offset));
+    if (m_file.readAt(offset, m_readAhead.data(), wanted, &got) != 0) return;
+    NodeCache& nodes = cache();
+    for (std::uint32_t at = 0; (at + 2) * kPageSize <= got; at += 2) {
+        const std::uint32_t p = first + at;
+        if (p == page || nodes.find(p)) continue;
+        std::memcpy(nodes.claim(p), m_readAhead.data() + std::size_t(at) * kPageSize, kBlockSize);
+    }
+    // The missed block last, so that no other claim can take its slot again.
+    if (page >= first && (page - first + 2) * kPageSize <= got)
+        std::memcpy(nodes.claim(page), m_readAhead.data() + std::size_t(page - first) * kPageSize, kBlockSize);
+}
+
+int MdxFile::readNode(std::uint32_t page, std::uint8_t* out) {
+    const std::uint8_t* data = nullptr;
+    if (int code = peekNode(page, &data); code != 0) return code;
+    std::memcpy(out, data, kBlockSize);
     return 0;
 }
 
@@ -115,16 +137,18 @@ int MdxFile::writeNode(std::uint32_t page, const std::uint8_t* data) {
     if (page < kFirstBlockPage) return kBadPage;
     if (int code = m_file.writeAt(std::uint64_t(page) * kPageSize, data, kBlockSize); code != 0) {
         // What is on disk is unknown now; the next read must go to the file.
-        if (m_mask) m_tags[hashPage(page) & m_mask] = 0;
+        cache().forget(page);
         return code;
     }
     m_size = std::max<std::uint64_t>(m_size, std::uint64_t(page) * kPageSize + kBlockSize);
-    remember(page, data);
+    std::memcpy(cache().claim(page), data, kBlockSize);
     return 0;
 }
 
 int MdxFile::appendBlock(const std::uint8_t* data, std::uint32_t* page) {
-    return appendBlocks(data, 1, page);
+    if (int code = appendBlocks(data, 1, page); code != 0) return code;
+    std::memcpy(cache().claim(*page), data, kBlockSize);
+    return 0;
 }
 
 int MdxFile::appendBlocks(const std::uint8_t* data, std::size_t blocks, std::uint32_t* firstPage) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mdx_cache.h"
 #include "mdx_format.h"
 #include "os_file.h"
 
@@ -38,10 +39,14 @@ public:
 
     // Node blocks: kBadPage for page 0-3 or a block not wholly inside the file.
     int readNode(std::uint32_t page, std::uint8_t* out);
+    // The node in the cache, read there first when needed. *data stays valid until the next
+    // call of this file that reads or writes a node.
+    int peekNode(std::uint32_t page, const std::uint8_t** data);
     int writeNode(std::uint32_t page, const std::uint8_t* data);
-    // Appends a block at the end of the file and gives its page.
+    // Appends a node at the end of the file and gives its page.
     int appendBlock(const std::uint8_t* data, std::uint32_t* page);
-    // Appends several consecutive blocks in one write; *firstPage receives the first one's page.
+    // Appends several consecutive blocks in one write, past the cache (a build's nodes);
+    // *firstPage receives the first one's page.
     int appendBlocks(const std::uint8_t* data, std::size_t blocks, std::uint32_t* firstPage);
     // Page the next appended block gets.
     std::uint32_t endPage() const { return std::uint32_t((m_size + kPageSize - 1) / kPageSize); }
@@ -51,16 +56,16 @@ public:
 
 private:
     int refreshSize();
-    const std::uint8_t* cached(std::uint32_t page) const;
-    void remember(std::uint32_t page, const std::uint8_t* data);
+    // The cache, sized for the file to double when first used.
+    NodeCache& cache();
+    // Fills the cache with the blocks around a missed one, itself included.
+    void readAround(std::uint32_t page);
 
     OsFile m_file;
     std::string m_path;
     std::uint64_t m_size = 0;
-    // Direct-mapped: slot = hash(page) & mask; m_tags holds page + 1 (0 = empty).
-    std::vector<std::uint32_t> m_tags;
-    std::vector<std::uint8_t> m_blocks;
-    std::uint32_t m_mask = 0;
+    NodeCache m_cache;
+    std::vector<std::uint8_t> m_readAhead;
 };
 
 }  // namespace zelko::engine::mdx

@@ -72,15 +72,18 @@ SearchKey MakeSearchKey(const TWorkArea& area, const TOpenTag& tag, std::string_
         return key;
     }
     const std::size_t length = std::size_t(tag.keyLength);
-    std::string bytes(text.substr(0, std::min(text.size(), length)));
-    if (exact) bytes.resize(length, ' ');
-    auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
-    if (area.oemTranslation && hasHighBytes(p, bytes.size())) AnsiToOemBuffer(p, bytes.size());
-    std::memcpy(key.bytes.data(), bytes.data(), bytes.size());
+    std::uint8_t* bytes = key.bytes.data();
+    std::size_t n = std::min(text.size(), length);
+    std::memcpy(bytes, text.data(), n);
+    if (exact) {
+        std::memset(bytes + n, ' ', length - n);
+        n = length;
+    }
+    if (area.oemTranslation && hasHighBytes(bytes, n)) AnsiToOemBuffer(bytes, n);
     // Positioning on a shorter text: zeros after it find the first key beginning with it; a
     // descending tag needs the highest such key, so it is padded with 0xFE.
-    std::memset(key.bytes.data() + bytes.size(), tag.descending ? 0xFE : 0x00, length - bytes.size());
-    key.compareLength = int(bytes.size());
+    std::memset(bytes + n, tag.descending ? 0xFE : 0x00, length - n);
+    key.compareLength = int(n);
     return key;
 }
 

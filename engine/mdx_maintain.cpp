@@ -1,5 +1,6 @@
 // Keeping every tag current: the keys of an appended record go into each tag, and a replaced
-// record's entries move when its key or its FOR result changed.
+// record's entries move when its key or its FOR result changed. Node splits only move the header
+// block's page marker, which nothing reads: the header is written when the index is closed.
 #include <cstring>
 #include <vector>
 
@@ -67,7 +68,6 @@ void AppendNewKey(TIndexArea& ia, TWorkArea& area) {
         reportRollback(rollback());
         throw;
     }
-    WriteHeaderIfDirty(ia);
     settleControl(ia, area);
 }
 
@@ -106,7 +106,6 @@ void CompareKeys(TIndexArea& ia, TWorkArea& area) {
         bool inserted = false;
         if (newIn && !tree.insert(tag.newKey.data(), recno, &inserted)) return;
     }
-    WriteHeaderIfDirty(ia);
     settleControl(ia, area);
 }
 

@@ -45,7 +45,7 @@ int openTag(TIndexArea& ia, int entryNo, std::unique_ptr<TOpenTag>* out) {
         (tag->type == 'D' && tag->keyLength != kDateKeyLength) || tag->keyLength < 1 || tag->keyLength > kMaxKeyLength)
         return 222;
     if (tag->itemLength < tag->keyLength + 4 || tag->maxKeys < 1 ||
-        tag->maxKeys * tag->itemLength > int(kNodeRoom))
+        std::int64_t(tag->maxKeys) * tag->itemLength > std::int64_t(kNodeRoom))
         return 222;
     tag->descending = (h[tag::kFormat] & tag::kFormatDescending) != 0;
     tag->unique = (h[tag::kFormat] & tag::kFormatUnique) != 0;

@@ -54,16 +54,21 @@ void TagTree::settle() {
     m_cur.keyKnown = true;
 }
 
-bool TagTree::load(int level, std::uint32_t page) {
+bool TagTree::admit(int level, std::uint32_t page) {
     if (level >= kMaxDepth) return corrupt(page, "Index tree too deep, nodes refer to each other");
     if (std::size_t(level) >= m_cur.path.size()) m_cur.path.resize(std::size_t(level) + 1);
     for (int i = 0; i < level; ++i)
         if (m_cur.path[i].page == page) return corrupt(page, "Index nodes refer to each other");
-    PathLevel& at = m_cur.path[level];
-    if (at.valid && at.page == page) return true;
     if (page == 0)
         return fail(254, "Invalid Node Number (0) in DBF Area " + std::to_string(m_index.areaNo) + ", Order " +
                              std::to_string(m_tag.entryNo) + " " + TagDescription(m_index, m_tag) + " [GetNode]");
+    return true;
+}
+
+bool TagTree::load(int level, std::uint32_t page) {
+    if (!admit(level, page)) return false;
+    PathLevel& at = m_cur.path[level];
+    if (at.valid && at.page == page) return true;
     at.valid = false;
     at.page = page;
     int code = m_index.file.readNode(page, at.node.data());
@@ -71,6 +76,23 @@ bool TagTree::load(int level, std::uint32_t page) {
     if (code != 0) return fail(code, "Error reading index file: " + TagDescription(m_index, m_tag) + " [SeekAndRead]");
     if (nodeAt(level).count() > m_tag.maxKeys) return corrupt(page, "Index node holds too many keys");
     at.valid = true;
+    return true;
+}
+
+bool TagTree::peek(int level, std::uint32_t page, const std::uint8_t** data) {
+    if (!admit(level, page)) return false;
+    PathLevel& at = m_cur.path[level];
+    if (at.valid && at.page == page) {
+        *data = at.node.data();
+        return true;
+    }
+    at.valid = false;
+    at.page = page;
+    int code = m_index.file.peekNode(page, data);
+    if (code == kBadPage) return corrupt(page, "Index node outside the file");
+    if (code != 0) return fail(code, "Error reading index file: " + TagDescription(m_index, m_tag) + " [SeekAndRead]");
+    if (Node(const_cast<std::uint8_t*>(*data), m_tag.itemLength).count() > m_tag.maxKeys)
+        return corrupt(page, "Index node holds too many keys");
     return true;
 }
 
@@ -113,25 +135,31 @@ int TagTree::lowerBound(const Node& node, const std::uint8_t* key) const {
 bool TagTree::descendKey(const std::uint8_t* key) {
     std::uint32_t page = m_tag.rootPage();
     for (int level = 0;; ++level) {
-        if (!load(level, page)) return false;
-        Node node = nodeAt(level);
-        int pos = lowerBound(node, key);
-        m_cur.path[level].idx = pos;
+        const std::uint8_t* data = nullptr;
+        if (!peek(level, page, &data)) return false;
+        const Node node(const_cast<std::uint8_t*>(data), m_tag.itemLength);
+        const int pos = lowerBound(node, key);
         if (node.leaf()) {
+            // The leaf is kept whole: the cursor reads its entries and changes go through it.
+            if (!load(level, page)) return false;
+            m_cur.path[level].idx = pos;
             m_cur.depth = level + 1;
             return true;
         }
+        m_cur.path[level].idx = pos;
         page = pos < node.count() ? node.number(pos) : node.trailing();
     }
 }
 
 bool TagTree::descendEdge(int level, std::uint32_t page, bool leftmost) {
     for (;; ++level) {
-        if (!load(level, page)) return false;
-        Node node = nodeAt(level);
+        const std::uint8_t* data = nullptr;
+        if (!peek(level, page, &data)) return false;
+        const Node node(const_cast<std::uint8_t*>(data), m_tag.itemLength);
         const int count = node.count();
         if (node.leaf()) {
             if (count == 0 && level > 0) return corrupt(page, "Empty index leaf below the root");
+            if (!load(level, page)) return false;
             m_cur.path[level].idx = leftmost ? 0 : count - 1;
             m_cur.depth = level + 1;
             return true;
@@ -186,6 +214,7 @@ bool TagTree::next() {
         return true;
     }
     for (int level = leafLevel - 1; level >= 0; --level) {
+        if (!ensure(level)) return false;
         Node node = nodeAt(level);
         if (m_cur.path[level].idx < node.count()) {
             int j = ++m_cur.path[level].idx;
@@ -217,6 +246,7 @@ bool TagTree::prior() {
     }
     for (int level = leafLevel - 1; level >= 0; --level) {
         if (m_cur.path[level].idx > 0) {
+            if (!ensure(level)) return false;
             int j = --m_cur.path[level].idx;
             if (!descendEdge(level + 1, nodeAt(level).number(j), false)) return false;
             settle();
@@ -291,6 +321,7 @@ bool TagTree::restore(std::uint32_t limit) {
 
 bool TagTree::setHigh(int level, const std::uint8_t* high) {
     for (int l = level - 1; l >= 0; --l) {
+        if (!ensure(l)) return false;
         Node node = nodeAt(l);
         const int j = m_cur.path[l].idx;
         if (j < node.count()) {
@@ -404,6 +435,7 @@ bool TagTree::insertSplit(int leafLevel, int pos, const std::uint8_t* key, std::
         }
         // The parent gets an entry for the old block before the reference that now names the
         // new one; a leaf's new block keeps the highest key of the old reference.
+        if (!ensure(level - 1)) return false;
         Node parent = nodeAt(level - 1);
         const int j = m_cur.path[level - 1].idx;
         const int parentCount = parent.count();
@@ -457,6 +489,7 @@ bool TagTree::remove(const std::uint8_t* key, std::uint32_t recno, std::uint32_t
 }
 
 bool TagTree::removeChild(int level) {
+    if (!ensure(level)) return false;
     Node node = nodeAt(level);
     const int count = node.count();
     const int j = m_cur.path[level].idx;
@@ -480,6 +513,7 @@ bool TagTree::removeChild(int level) {
         if (level == 0) {
             m_tag.setRootPage(only);
         } else {
+            if (!ensure(level - 1)) return false;
             Node parent = nodeAt(level - 1);
             const int pj = m_cur.path[level - 1].idx;
             if (pj < parent.count())

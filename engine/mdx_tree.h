@@ -46,7 +46,13 @@ private:
     Node nodeAt(int level) { return Node(m_cur.path[level].node.data(), m_tag.itemLength); }
     bool fail(int code, const std::string& message);
     bool corrupt(std::uint32_t page, const char* what);
+    // Checks the page for a level of the path (depth, cycles, page 0).
+    bool admit(int level, std::uint32_t page);
+    // The node copy of the level, read when the path only knows its page.
     bool load(int level, std::uint32_t page);
+    bool ensure(int level) { return m_cur.path[level].valid || load(level, m_cur.path[level].page); }
+    // The node of an interior level without copying it: valid until the next node read or write.
+    bool peek(int level, std::uint32_t page, const std::uint8_t** data);
     bool write(int level);
     bool writeBlock(std::uint32_t page, const std::uint8_t* data);
     bool appendBlock(const std::uint8_t* data, std::uint32_t* page);

@@ -56,6 +56,12 @@ const Damage kDamages[] = {
     {"file shorter than a header, a tag and a node", [](auto& b) { b.resize(3000); }, {222}},
     {"key length does not match", [](auto& b) { Put16(&b[tagHeader(b) + 12], 12); }, {266}},
     {"item length too short", [](auto& b) { Put16(&b[tagHeader(b) + 18], 8); }, {222}},
+    {"item length and keys per node beyond a node",
+     [](auto& b) {
+         Put16(&b[tagHeader(b) + 14], 65468);
+         Put16(&b[tagHeader(b) + 18], 65519);
+     },
+     {222}},
     {"key type differs", [](auto& b) { b[tagHeader(b) + 9] = 'N'; }, {222}},
     {"tag count above 47", [](auto& b) { b[28] = 48; }, {222}},
     {"expression does not compile", [](auto& b) { std::memcpy(&b[tagHeader(b) + 24], "Str(\0", 5); }, {222}},

@@ -69,6 +69,24 @@ TEST(MdxNumericKey, OrderFollowsTheValues) {
     }
 }
 
+TEST(MdxNumericKey, ValuesAreRoundedAsTheirPrintedFormIs) {
+    // Keys are made from the value printed with the decimals; halves of the exact binary value
+    // decide the rounding (2.675 is 2.67499.. and gives 2.67).
+    std::mt19937 random(21);
+    std::uniform_real_distribution<double> wide(-1e7, 1e7);
+    std::vector<double> values = {2.675, 1.005, 0.125, -0.125, 2.5, 3.5, -2.5, 0.0049, 1e12 + 0.5, 123456789.125};
+    for (int i = 0; i < 20000; ++i) values.push_back(i % 2 ? wide(random) : double(int(wide(random))) / 1000);
+    for (double v : values) {
+        for (int decimals : {0, 1, 2, 3, 4}) {
+            char text[128];
+            std::snprintf(text, sizeof text, "%.*f", decimals, v);
+            std::uint8_t expected[kNumericKeyLength];
+            EncodeNumericText(text, decimals, expected);
+            ASSERT_EQ(numeric(v, decimals), std::vector<std::uint8_t>(expected, expected + 12)) << text;
+        }
+    }
+}
+
 TEST(MdxNumericKey, SameValueWithOtherDigitCountsCompareEqual) {
     std::uint8_t a[kNumericKeyLength], b[kNumericKeyLength];
     EncodeNumericText("12.5", 1, a);
