@@ -65,7 +65,10 @@ void AppendNewKey(TIndexArea& ia, TWorkArea& area) {
             if (inserted) added.push_back(&tag);
         }
     } catch (const EVovuzError&) {
-        reportRollback(rollback());
+        const int code = EngineStatus;
+        TOpenTag* failed = rollback();
+        EngineStatus = code;
+        reportRollback(failed);
         throw;
     }
     settleControl(ia, area);

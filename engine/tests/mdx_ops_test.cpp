@@ -323,6 +323,95 @@ TEST_F(MdxOpsTest, PackZapAndReindexRebuildEveryTag) {
     EXPECT_EQ(order(), (std::vector<std::uint32_t>{1}));
 }
 
+TEST_F(MdxOpsTest, TagsStayCurrentInRecordOrderAndDeletionLeavesThem) {
+    threePeople();
+    SetOrderTo(0);
+    addPerson("aa", 5);
+    Go(1);
+    setC(1, "0");
+    Replace();
+    Go(2);
+    const auto before = readBytes(path("people.MDX"));
+    DeleteRec();
+    RecallRec();
+    EXPECT_EQ(readBytes(path("people.MDX")), before) << "deleting and recalling change no tag";
+    EXPECT_EQ(order(), (std::vector<std::uint32_t>{1, 2, 3, 4})) << "record order";
+    SetOrderToTag("NAME");
+    EXPECT_EQ(names(), (std::vector<std::string>{"0", "a", "aa", "b"}));
+    IndexCheck check = checkIndex();
+    EXPECT_TRUE(check.ok()) << check.report();
+}
+
+TEST_F(MdxOpsTest, AKeyThatFailsInALaterTagTakesTheEarlierTagsKeysOutAgain) {
+    peopleTable();
+    for (int i = 0; i < 5; ++i) addPerson("p" + std::to_string(i), 3);
+    ASSERT_TRUE(MakeIndex({{"NAME", "name"}, {"PART", "Left(name, count)"}}));
+    SetIndexTo();
+    try {
+        addPerson("q", 5);  // Left(name, 5) is 5 characters where the tag has 3
+        FAIL() << "the append should report the key length";
+    } catch (const EVovuzError& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(EngineStatus, 266);
+        EXPECT_NE(text.find("Expected Length=   3"), std::string::npos) << text;
+        EXPECT_NE(text.find("[AppendNewKey]"), std::string::npos) << text;
+    }
+    IndexCheck check = IndexChecker::Check(path("people.MDX"), 5);
+    EXPECT_TRUE(check.ok()) << "NAME holds the five old records only\n" << check.report();
+}
+
+TEST_F(MdxOpsTest, ReplacingARecordWhoseKeyIsMissingReportsIt) {
+    threePeople();
+    Go(2);
+    Poke("z", 1, 2);  // the stored name changes behind the index's back
+    setC(1, "y");
+    HaltOffGuard quiet;
+    Replace();
+    EXPECT_EQ(EngineStatus, 254);
+    EXPECT_EQ(LastErrorMessage(),
+              "Record number 2 not found in index." + path("people.MDX") + " [tag: NAME] [CompareKeys]");
+}
+
+TEST_F(MdxOpsTest, AReaderWhoseRecordMovedAwayGoesOnFromItsOldPlace) {
+    std::string file = path("walk.dbf");
+    CreateDbf(file, {{"name", 'C', 10, 0}, {"count", 'N', 5, 0}});
+    Use(file);
+    ASSERT_TRUE(FLock());
+    for (const char* name : {"b", "d", "f", "h"}) {
+        ClearRecord();
+        setC(1, name);
+        Append();
+    }
+    Unlock();
+    ASSERT_TRUE(MakeIndex({{"NAME", "name"}}));
+    SetIndexTo();
+    Select(2);
+    Use(file + " ALIAS OTHER");
+    SetIndexTo();
+    GoTop();
+    Skip(1);
+    ASSERT_EQ(getC(1), pad("d", 10));
+    // The first area moves d to the end and puts a new key just after the old place.
+    Select(1);
+    Go(2);
+    ASSERT_TRUE(RLock());
+    setC(1, "z");
+    Replace();
+    Unlock();
+    ASSERT_TRUE(ALock());
+    ClearRecord();
+    setC(1, "e");
+    Append();
+    Unlock();
+    Select(2);
+    std::vector<std::string> seen;
+    for (Skip(1); !dEOF(); Skip(1)) seen.push_back(getC(1).substr(0, 1));
+    EXPECT_EQ(seen, (std::vector<std::string>{"e", "f", "h", "z"})) << "on from where d stood, in order";
+    GoBottom();
+    Skip(-1);
+    EXPECT_EQ(getC(1), pad("h", 10));
+}
+
 TEST_F(MdxOpsTest, CurrentKeyTextByKeyType) {
     threePeople();
     SetOrderToTag("AMT");
