@@ -1,8 +1,9 @@
 // Index benchmarks beside SQLite on the same work: 200,000 records; building a tag on a C 30
 // field and one on an N 10 field (CREATE INDEX), 100,000 random exact look-ups per tag
 // (indexed SELECT by key, the row read), and 20,000 appends with both tags open (INSERT with
-// two indexes, in one transaction). Files live in a temporary folder; SQLite runs with
-// synchronous=OFF because the engine does not force its writes to disk either.
+// two indexes, in one transaction, and each in its own). Files live in a temporary folder; SQLite
+// runs in WAL mode with synchronous=OFF because the engine does not force its writes to disk
+// either.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -100,6 +101,7 @@ struct Data {
     sqlite3* open() const {
         sqlite3* db = nullptr;
         sqlite3_open(database.c_str(), &db);
+        exec(db, "PRAGMA journal_mode=WAL");
         exec(db, "PRAGMA synchronous=OFF");
         return db;
     }
@@ -164,21 +166,32 @@ void BM_Engine_FindExact_N10(benchmark::State& state) { findAll(state, 2, false)
 BENCHMARK(BM_Engine_FindExact_C30)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Engine_FindExact_N10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Engine_Append_TwoTags(benchmark::State& state) {
+// Appends with both tags open: the table alone (exclusive), or shared as the program opens its
+// tables, under one append lock, each append taking the index's write lock in its semaphore file.
+void appendRows(benchmark::State& state, bool shared) {
     for (auto _ : state) {
         state.PauseTiming();
         CloseAll();
         std::filesystem::copy_file(data().tableCopy, data().table, std::filesystem::copy_options::overwrite_existing);
         openTable(false);
         MakeIndex({{"NAME", "name"}, {"NUM", "num"}});
+        if (shared) {
+            CloseAll();
+            Use(data().table);
+        }
         SetIndexTo();
         state.ResumeTiming();
+        if (shared) ALock();
         for (const Row& row : data().extra) Data::setRow(row);
+        if (shared) Unlock();
         CloseAll();  // the header and end mark reach the file
     }
     state.SetItemsProcessed(state.iterations() * kAppends);
 }
+void BM_Engine_Append_TwoTags(benchmark::State& state) { appendRows(state, false); }
+void BM_Engine_Append_TwoTags_Shared(benchmark::State& state) { appendRows(state, true); }
 BENCHMARK(BM_Engine_Append_TwoTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Engine_Append_TwoTags_Shared)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // --- SQLite ------------------------------------------------------------------------------------
 
@@ -240,7 +253,7 @@ void BM_SQLite_Lookup_Integer(benchmark::State& state) { lookups(state, false); 
 BENCHMARK(BM_SQLite_Lookup_Text)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SQLite_Lookup_Integer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SQLite_Insert_TwoIndexes(benchmark::State& state) {
+void insertRows(benchmark::State& state, bool oneTransaction) {
     for (auto _ : state) {
         state.PauseTiming();
         data().makeDatabase();
@@ -250,14 +263,20 @@ void BM_SQLite_Insert_TwoIndexes(benchmark::State& state) {
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?, '')", -1, &insert, nullptr);
         state.ResumeTiming();
-        Data::exec(db, "BEGIN");
+        if (oneTransaction) Data::exec(db, "BEGIN");
         for (const Row& row : data().extra) Data::bindAndStep(insert, row);
-        Data::exec(db, "COMMIT");
+        if (oneTransaction) Data::exec(db, "COMMIT");
         sqlite3_finalize(insert);
         sqlite3_close(db);
     }
     state.SetItemsProcessed(state.iterations() * kAppends);
 }
+// All rows in one transaction: written at the commit.
+void BM_SQLite_Insert_TwoIndexes(benchmark::State& state) { insertRows(state, true); }
+// Each row its own transaction, as each of the engine's appends is complete on its own.
+void BM_SQLite_Insert_TwoIndexes_EachCommitted(benchmark::State& state) { insertRows(state, false); }
 BENCHMARK(BM_SQLite_Insert_TwoIndexes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SQLite_Insert_TwoIndexes_EachCommitted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+BENCHMARK_MAIN();

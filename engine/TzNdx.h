@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zelko::engine {
@@ -19,6 +20,12 @@ namespace zelko::engine {
 // One tag to build: name (at most 10 characters), key expression and FOR condition (at most
 // 220 characters each; an empty condition indexes every record), order and uniqueness.
 struct TTagDef {
+    TTagDef() = default;
+    TTagDef(std::string tagName, std::string key, std::string condition = {}, bool descendingOrder = false,
+            bool uniqueKeys = false)
+        : name(std::move(tagName)), keyExpr(std::move(key)), forExpr(std::move(condition)),
+          descending(descendingOrder), unique(uniqueKeys) {}
+
     std::string name;
     std::string keyExpr;
     std::string forExpr;
