@@ -495,7 +495,9 @@ TEST_F(MdxOpsTest, LongRunsOfChangesKeepEveryTagSound) {
         for (auto& [r, code] : codes) prefixes.insert(pad(code, 3));
         EXPECT_LE(check.tag("UNIQ")->entries.size(), prefixes.size());
         for (const auto& e : check.tag("UNIQ")->entries) EXPECT_EQ(e.key, pad(codes[e.recno], 3).substr(0, 3));
-        if (round == 5) EXPECT_GE(check.tag("CODE")->depth, 4) << "nine keys per node: a deep tree";
+        if (round == 5) {
+            EXPECT_GE(check.tag("CODE")->depth, 4) << "nine keys per node: a deep tree";
+        }
         // Navigation walks the same entries as the structure.
         SetOrderToTag("CODED");
         std::vector<std::uint32_t> walked = order();
