@@ -20,6 +20,10 @@ void QtEngineDisplay::showInformation(std::string_view text) {
     m_dialogs.showMessage(MessageKind::Information, toQt(text));
 }
 
+namespace {
+constexpr qint64 kRepaintIntervalMs = 40;
+}
+
 void QtEngineDisplay::showMessage(std::string_view text, std::string_view caption) {
     if (!m_window) {
         m_window = std::make_unique<QLabel>();
@@ -28,11 +32,19 @@ void QtEngineDisplay::showMessage(std::string_view text, std::string_view captio
         m_window->setMinimumWidth(320);
         m_window->setFrameStyle(QFrame::Box | QFrame::Plain);
     }
-    m_window->setWindowFlags(caption.empty() ? Qt::SplashScreen | Qt::FramelessWindowHint : Qt::Tool);
-    m_window->setWindowTitle(toQt(caption));
+    const Qt::WindowFlags flags = caption.empty() ? Qt::SplashScreen | Qt::FramelessWindowHint : Qt::Tool;
+    const QString title = toQt(caption);
+    // Changing the flags makes a new native window: only when the kind of window changes.
+    const bool sameKind = m_window->windowFlags() == flags;
+    if (!sameKind) m_window->setWindowFlags(flags);
+    if (m_window->windowTitle() != title) m_window->setWindowTitle(title);
+    const bool sameWindow = sameKind && m_window->isVisible();
     m_window->setText(toQt(text));
+    // A further step of what is already shown is painted with the next repaint.
+    if (sameWindow && m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kRepaintIntervalMs) return;
     m_window->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sinceRepaint.start();
 }
 
 void QtEngineDisplay::hideMessage() {

@@ -2,6 +2,7 @@
 // its message window (progress of long table work) is a small borderless text window.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <memory>
 
@@ -26,6 +27,9 @@ public:
 private:
     DialogService& m_dialogs;
     std::unique_ptr<QLabel> m_window;
+    // Progress comes in many small steps: the window is repainted at most every few hundredths
+    // of a second, which is all the eye sees, instead of at every step.
+    QElapsedTimer m_sinceRepaint;
 };
 
 // Installs the display for the engine while alive, and the default again afterwards.

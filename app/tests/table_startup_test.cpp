@@ -48,7 +48,7 @@ TEST(TableStartup, ShippedCatalogueIsOpenWhileTheWindowIsAndClosedWithIt) {
     // What the banner covers, and what closing has done before the store is written.
     bool bannerUpWhileOpening = false;
     bool closedBeforeTheStore = false;
-    h.steps.tables.insert(h.steps.tables.begin() + 1, StartupStep{"look", [&](TwMain& w) {
+    h.steps.tables.insert(h.steps.tables.begin() + 1, StartupStep{"look", [&](TwMain&) {
                               for (QWidget* top : QApplication::topLevelWidgets()) {
                                   if (top->objectName() == "wBanner" && top->isVisible()) bannerUpWhileOpening = true;
                               }

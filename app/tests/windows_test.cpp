@@ -1,7 +1,9 @@
 // The small windows: Quick Tips from the profile captions, the BMI and body-fat information
-// windows with their scales, the password windows and the start-up banner.
+// windows with their scales, the password windows, the start-up banner and the engine's
+// message window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -10,6 +12,7 @@
 
 #include "app/banner.h"
 #include "app/click_label.h"
+#include "app/engine_display.h"
 #include "app/info_windows.h"
 #include "app/menu_main.h"
 #include "app/password_windows.h"
@@ -160,6 +163,35 @@ TEST(Windows, BannerShowsOurPicture) {
     EXPECT_EQ(banner.windowTitle(), "Zelko! 3.2");
     banner.showNow();
     SaveScreenshot(banner, "banner");
+}
+
+TEST(Windows, EngineMessageWindowShowsItsLatestTextAndGoes) {
+    TestApplication();
+    ScriptedDialogs dialogs;
+    QtEngineDisplay display(dialogs);
+    auto messageWindow = []() -> QLabel* {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == "wTzMsg") return qobject_cast<QLabel*>(top);
+        }
+        return nullptr;
+    };
+    // Many quick steps of a progress row: the window keeps up with the last one.
+    display.showMessage(std::string(100, '|'), "Indexing foods30.MDX...");
+    for (int left = 99; left >= 60; --left) display.showMessage(std::string(std::size_t(left), '|'), "Indexing foods30.MDX...");
+    QLabel* window = messageWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Indexing foods30.MDX...");
+    EXPECT_EQ(window->text(), QString(60, '|'));
+    display.hideMessage();
+    EXPECT_FALSE(window->isVisible());
+    // A borderless message right after shows at once.
+    display.showMessage("Packing diary.dbf", "");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->text(), "Packing diary.dbf");
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    display.hideMessage();
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace
