@@ -133,8 +133,12 @@ TEST(MdxSortPrefix, AgreesWithTheKeyOrder) {
                 auto pa = SortPrefix('N', a.data(), 12, descending), pb = SortPrefix('N', b.data(), 12, descending);
                 int r = CompareNumeric(a.data(), b.data());
                 if (descending) r = -r;
-                if (pa != pb) EXPECT_EQ(pa < pb, r < 0) << x << " " << y;
-                if (r == 0) EXPECT_EQ(pa, pb);
+                if (pa != pb) {
+                    EXPECT_EQ(pa < pb, r < 0) << x << " " << y;
+                }
+                if (r == 0) {
+                    EXPECT_EQ(pa, pb);
+                }
             }
         }
         std::uint8_t da[8], db[8];
