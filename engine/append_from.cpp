@@ -11,22 +11,12 @@
 #include "layers.h"
 #include "navigation.h"
 #include "numbers.h"
+#include "text.h"
 #include "workarea.h"
 
 namespace zelko::engine {
 
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string rtrim(std::string s) {
-    while (!s.empty() && static_cast<unsigned char>(s.back()) < 33) s.pop_back();
-    return s;
-}
 
 int findArea(const std::string& fileName, bool virtualOnly) {
     for (int i = 1; i <= kSelectableAreas; ++i) {
@@ -143,7 +133,7 @@ void convertField(TWorkArea& t, std::size_t ti, TWorkArea& s, std::size_t si) {
         }
     } else if (tc == 'M') {
         if (sc == 'C')
-            storeMemo(t, out, rtrim(textOf(in)));
+            storeMemo(t, out, TrimRight(textOf(in)));
         else if (sc == 'M')
             storeMemo(t, out, memoText(s, in));
     }
@@ -157,7 +147,7 @@ void AppendFrom(std::string_view source, bool fromCurrent) {
     const int targetArea = CurrentWorkArea();
     const std::string where = "[AppendFrom(" + std::string(source) + ")]";
 
-    std::string up = " " + upper(source) + " ";
+    std::string up = " " + UpperCase(source) + " ";
     int sourceArea = 0;
     bool opened = false;
     bool isVirtualSource = false;
@@ -170,10 +160,10 @@ void AppendFrom(std::string_view source, bool fromCurrent) {
     if (isVirtualSource) {
         std::string name = up;
         while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-        name = rtrim(name);
+        name = TrimRight(name);
         for (int i = 1; i <= kSelectableAreas; ++i) {
             TWorkArea* a = AreaAt(i);
-            if (a && a->isVirtual && rtrim(upper(a->fileName)) == name) sourceArea = i;
+            if (a && a->isVirtual && TrimRight(UpperCase(a->fileName)) == name) sourceArea = i;
         }
         if (sourceArea == 0) {
             ReportError(215, "Virtual file must be open. " + where);

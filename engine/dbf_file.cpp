@@ -8,6 +8,7 @@
 #include "codepage.h"
 #include "dates.h"
 #include "errors.h"
+#include "text.h"
 #include "layers.h"
 
 namespace zelko::engine {
@@ -42,11 +43,6 @@ bool validType(char t) {
     return t == 'C' || t == 'D' || t == 'F' || t == 'L' || t == 'M' || t == 'N';
 }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::uint64_t recordOffset(const TWorkArea& area, std::uint32_t n) {
     return std::uint64_t(area.headerLength) + std::uint64_t(n - 1) * area.recordLength;
 }
@@ -62,7 +58,7 @@ bool readDescriptors(TWorkArea& area, const std::string& fileName, const std::ui
         TFieldDesc f;
         std::size_t len = 0;
         while (len < 11 && d[len] != 0) ++len;
-        f.name = upper(std::string(reinterpret_cast<const char*>(d), len));
+        f.name = UpperCase(std::string(reinterpret_cast<const char*>(d), len));
         char type = char(d[typeAt]);
         if (type == 'B' || type == 'G' || type == 'P') type = 'M';
         if (!validType(type)) {
@@ -245,7 +241,7 @@ bool CreateDbf(const std::string& fileName, const std::vector<TFieldDef>& defs) 
         if (name.size() > 10) name.resize(10);
         name.erase(0, name.find_first_not_of(' ') == std::string::npos ? name.size()
                                                                          : name.find_first_not_of(' '));
-        name = upper(name);
+        name = UpperCase(name);
         if (name.empty()) {
             ReportError(220, "Empty field name [CreateDbf(" + full + ")]");
             return false;

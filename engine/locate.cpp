@@ -9,6 +9,7 @@
 #include "layers.h"
 #include "navigation.h"
 #include "numbers.h"
+#include "text.h"
 #include "workarea.h"
 
 namespace zelko::engine {
@@ -24,11 +25,6 @@ struct LocateState {
     bool active = false;
 };
 LocateState g_locate;
-
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The search value in the field's stored form.
 std::string storedForm(const TFieldDesc& f, std::string_view value) {
@@ -53,7 +49,7 @@ std::string storedForm(const TFieldDesc& f, std::string_view value) {
 }
 
 bool matches(std::string field, const LocateState& s, bool memo) {
-    if (s.nocase) field = upper(field);
+    if (s.nocase) field = UpperCase(field);
     if (memo) {
         std::istringstream lines(field);
         for (std::string line; std::getline(lines, line);)
@@ -122,7 +118,7 @@ bool Locate(std::string_view field, std::string_view value, bool nocase, bool ex
         while (!text.empty() && text.back() == ' ') text.pop_back();
     else if (f.type == 'C' && text.size() < f.length)
         text.resize(f.length, ' ');  // the whole field, trailing spaces included
-    if (nocase) text = upper(text);
+    if (nocase) text = UpperCase(text);
     g_locate = {CurrentWorkArea(), n, text, nocase, exact, true};
     return searchFrom(*a, 1);
 }

@@ -7,6 +7,7 @@
 #include "dbf_file.h"
 #include "errors.h"
 #include "layers.h"
+#include "text.h"
 #include "workarea.h"
 
 namespace zelko::engine {
@@ -63,11 +64,6 @@ bool inLockList(const TWorkArea& a, std::uint32_t n) {
 
 bool mayWriteRecord(const TWorkArea& a, std::uint32_t n) {
     return a.exclusive || a.lockState == LockState::File || inLockList(a, n);
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 }  // namespace

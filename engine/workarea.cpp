@@ -1,3 +1,4 @@
+#include "text.h"
 #include "workarea.h"
 
 #include <algorithm>
@@ -23,19 +24,6 @@ int g_current = 1;
 IndexLayer* g_indexLayer = nullptr;
 MemoLayer* g_memoLayer = nullptr;
 VirtualFileLayer* g_virtualLayer = nullptr;
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) < 33) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) < 33) --e;
-    return std::string(s.substr(b, e - b));
-}
 
 bool sharedArea(const TWorkArea& a) { return !a.exclusive; }
 bool placesLocks(const TWorkArea& a) { return Settings.SharingOn && !a.exclusive; }
@@ -155,10 +143,10 @@ void Use(std::string_view command, std::uint8_t* valueRecord, std::size_t size) 
     EngineStatus = 0;
     // Keywords are found in an upper-cased copy; the file name is taken from the command as
     // given, because file names are case-sensitive here (positions are the same in both).
-    std::string given = trim(command);
+    std::string given = Trim(command);
     if (given.empty()) return;
     given += ' ';
-    std::string up = upper(given);
+    std::string up = UpperCase(given);
 
     if (up.find("LINKED LIST") != std::string::npos || up.find("VIRTUAL FILE") != std::string::npos) {
         if (!g_virtualLayer) {
@@ -191,11 +179,11 @@ void Use(std::string_view command, std::uint8_t* valueRecord, std::size_t size) 
         up.resize(pos);
         given.resize(pos);
     }
-    std::string fileName = FullPath(WithDefaultExtension(trim(given), "DBF"));
+    std::string fileName = FullPath(WithDefaultExtension(Trim(given), "DBF"));
     if (alias.empty()) {
         auto slash = fileName.find_last_of('/');
         std::string base = fileName.substr(slash == std::string::npos ? 0 : slash + 1);
-        alias = upper(base.substr(0, base.find_last_of('.')));
+        alias = UpperCase(base.substr(0, base.find_last_of('.')));
         if (alias.size() > 64) alias.resize(64);
     }
 
@@ -318,7 +306,7 @@ int FieldNo(std::string_view name) {
     if (!a) return 0;
     std::string key(name.substr(0, std::min<std::size_t>(name.size(), 10)));
     while (!key.empty() && key.back() == ' ') key.pop_back();
-    key = upper(key);
+    key = UpperCase(key);
     for (int i = 0; i < a->fieldCount(); ++i)
         if (a->fields[i].name == key) return i + 1;
     return 0;
