@@ -7,7 +7,6 @@
 #include "dbf_file.h"
 #include "errors.h"
 #include "layers.h"
-#include "text.h"
 #include "workarea.h"
 
 namespace zelko::engine {
