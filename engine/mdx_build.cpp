@@ -240,12 +240,23 @@ private:
 // Reads one sorted run back from the temporary file through its own buffer.
 class RunReader {
 public:
-    RunReader(RunFile& file, std::uint64_t offset, std::uint64_t entries, std::size_t entrySize, std::size_t buffer)
-        : m_file(file), m_offset(offset), m_left(entries), m_entrySize(entrySize),
-          m_buffer(std::max<std::size_t>(buffer / entrySize, 1) * entrySize) {}
+    RunReader(RunFile& file, const TOpenTag& tag, std::uint64_t offset, std::uint64_t entries, std::size_t buffer)
+        : m_file(file), m_tag(tag), m_offset(offset), m_left(entries), m_entrySize(std::size_t(tag.keyLength) + 4),
+          m_buffer(std::max<std::size_t>(buffer / m_entrySize, 1) * m_entrySize) {}
 
     // Moves to the next entry; false at the end of the run (or after a reported read error).
     bool advance() {
+        if (!step()) return false;
+        m_prefix = SortPrefix(m_tag.type, key(), m_tag.keyLength, m_tag.descending);
+        return true;
+    }
+    const std::uint8_t* key() const { return m_buffer.data() + m_at; }
+    std::uint32_t recno() const { return Get32(m_buffer.data() + m_at + m_entrySize - 4); }
+    std::uint64_t prefix() const { return m_prefix; }
+    bool error() const { return m_error; }
+
+private:
+    bool step() {
         m_at += m_entrySize;
         if (m_at < m_filled) return true;
         if (m_left == 0) return false;
@@ -260,18 +271,16 @@ public:
         m_at = 0;
         return true;
     }
-    const std::uint8_t* key() const { return m_buffer.data() + m_at; }
-    std::uint32_t recno() const { return Get32(m_buffer.data() + m_at + m_entrySize - 4); }
-    bool error() const { return m_error; }
 
-private:
     RunFile& m_file;
+    const TOpenTag& m_tag;
     std::uint64_t m_offset;
     std::uint64_t m_left;
     std::size_t m_entrySize;
     std::vector<std::uint8_t> m_buffer;
     std::size_t m_filled = 0;
     std::size_t m_at = 0;
+    std::uint64_t m_prefix = 0;
     bool m_error = false;
 };
 
@@ -332,12 +341,17 @@ bool mergeRuns(RunFile& file, const std::vector<std::uint64_t>& runSizes, TOpenT
     readers.reserve(runSizes.size());
     std::uint64_t offset = 0;
     for (std::uint64_t entries : runSizes) {
-        readers.emplace_back(file, offset, entries, entrySize, perRun);
+        readers.emplace_back(file, tag, offset, entries, perRun);
         offset += entries * entrySize;
     }
+    const bool decides = PrefixDecides(tag.type, tag.keyLength);
     auto less = [&](const RunReader& a, const RunReader& b) {
-        int r = tag.cmp(a.key(), b.key());
-        return r != 0 ? r < 0 : a.recno() < b.recno();
+        if (a.prefix() != b.prefix()) return a.prefix() < b.prefix();
+        if (!decides) {
+            int r = tag.cmp(a.key(), b.key());
+            if (r != 0) return r < 0;
+        }
+        return a.recno() < b.recno();
     };
     std::vector<RunReader*> heads;
     for (RunReader& r : readers) {
