@@ -146,9 +146,13 @@ void BM_Engine_BuildTag_N10(benchmark::State& state) {
 }
 BENCHMARK(BM_Engine_BuildTag_N10)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void findAll(benchmark::State& state, int tag, bool byName) {
+void findAll(benchmark::State& state, int tag, bool byName, bool shared = false) {
     openTable(false);
     MakeIndex({{"NAME", "name"}, {"NUM", "num"}});
+    if (shared) {
+        CloseAll();
+        Use(data().table);
+    }
     SetIndexTo();
     SetOrderTo(tag);
     const auto order = data().lookupOrder();
@@ -163,8 +167,11 @@ void findAll(benchmark::State& state, int tag, bool byName) {
 }
 void BM_Engine_FindExact_C30(benchmark::State& state) { findAll(state, 1, true); }
 void BM_Engine_FindExact_N10(benchmark::State& state) { findAll(state, 2, false); }
+// Shared, as the program opens its tables: every search registers as a reader in the semaphore file.
+void BM_Engine_FindExact_C30_Shared(benchmark::State& state) { findAll(state, 1, true, true); }
 BENCHMARK(BM_Engine_FindExact_C30)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Engine_FindExact_N10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Engine_FindExact_C30_Shared)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Appends with both tags open: the table alone (exclusive), or shared as the program opens its
 // tables, under one append lock, each append taking the index's write lock in its semaphore file.
