@@ -64,6 +64,21 @@ bool IndexSemaphore::fail(int code, const std::string& message) {
     return false;
 }
 
+bool IndexSemaphore::note(int code, std::string message) {
+    if (m_failCode == 0) {
+        m_failCode = code;
+        m_failMessage = std::move(message);
+    }
+    return false;
+}
+
+bool IndexSemaphore::reportNoted() {
+    const int code = m_failCode;
+    m_failCode = 0;
+    if (code != 0) ReportError(code, std::move(m_failMessage));
+    return code == 0;
+}
+
 bool IndexSemaphore::lockFile(const char* action) {
     int code = 0;
     for (int attempt = 0; attempt < g_lockAttempts; ++attempt) {
@@ -71,13 +86,13 @@ bool IndexSemaphore::lockFile(const char* action) {
         if (code == 0) return true;
         pause(attempt);
     }
-    return fail(1202, "10 second timeout: Cannot lock index semaphore file: " + m_path + " " + action +
+    return note(1202, "10 second timeout: Cannot lock index semaphore file: " + m_path + " " + action +
                           "\r\nPossible cause: Network lock limit exceeded\r\n Lock result code: " + std::to_string(code));
 }
 
 bool IndexSemaphore::unlockFile(const char* action) {
     if (int code = m_file.unlock(kSemaphoreRange, kSemaphoreLength); code != 0)
-        return fail(1202, "Cannot unlock index semaphore file: " + m_path + " " + action + " Reason code: " +
+        return note(1202, "Cannot unlock index semaphore file: " + m_path + " " + action + " Reason code: " +
                               std::to_string(code));
     return true;
 }
@@ -85,12 +100,12 @@ bool IndexSemaphore::unlockFile(const char* action) {
 bool IndexSemaphore::readRecord(const char* action) {
     std::size_t got = 0;
     int code = m_file.readAt(0, m_record, sizeof m_record, &got);
-    if (code != 0 || got != sizeof m_record) return fail(1202, "Cannot read: " + m_path + " " + action);
+    if (code != 0 || got != sizeof m_record) return note(1202, "Cannot read: " + m_path + " " + action);
     return true;
 }
 
 bool IndexSemaphore::writeRecord(const char* action) {
-    if (m_file.writeAt(0, m_record, sizeof m_record) != 0) return fail(1202, "Cannot write to: " + m_path + " " + action);
+    if (m_file.writeAt(0, m_record, sizeof m_record) != 0) return note(1202, "Cannot write to: " + m_path + " " + action);
     return true;
 }
 
@@ -119,6 +134,7 @@ bool IndexSemaphore::login(TWorkArea& table, int areaNo) {
     }
     if (!byteLocked)
         return fail(1202, "Cannot lock database for: " + table.fileName + " Action=" + action + " [Database Semaphore]");
+    m_failCode = 0;
 
     bool ok = true;
     // Only LOGIN and LOGOUT create and erase the file, and both hold the index lock byte.
@@ -126,9 +142,9 @@ bool IndexSemaphore::login(TWorkArea& table, int areaNo) {
         OsFile fresh;
         const std::uint8_t zeros[4] = {};
         if (fresh.create(m_path) != 0 || fresh.writeAt(0, zeros, sizeof zeros) != 0)
-            ok = fail(1202, "Cannot open/create: " + m_path + " " + action);
+            ok = note(1202, "Cannot open/create: " + m_path + " " + action);
     }
-    if (ok && m_file.open(m_path, OpenMode::Shared()) != 0) ok = fail(1202, "Cannot open: " + m_path + " " + action);
+    if (ok && m_file.open(m_path, OpenMode::Shared()) != 0) ok = note(1202, "Cannot open: " + m_path + " " + action);
     if (ok) {
         ok = lockFile(action);
         if (ok) {
@@ -143,8 +159,8 @@ bool IndexSemaphore::login(TWorkArea& table, int areaNo) {
     }
     if (!ok) m_file.close();
     if (int c = table.file.unlock(Settings.LockOffsetBase, 1); c != 0)
-        ReportError(c, "Error attempting to UNLOCK file " + table.fileName + " in Workarea " + std::to_string(areaNo));
-    return m_file.isOpen();
+        note(c, "Error attempting to UNLOCK file " + table.fileName + " in Workarea " + std::to_string(areaNo));
+    return reportNoted() && m_file.isOpen();
 }
 
 bool IndexSemaphore::logout(TWorkArea& table) {
@@ -157,8 +173,9 @@ bool IndexSemaphore::logout(TWorkArea& table) {
     }
     bool last = false;
     bool ok = byteLocked;
+    m_failCode = 0;
     if (!byteLocked) {
-        ReportError(1202, "Cannot lock database for: " + table.fileName + " Action=" + action + " [Database Semaphore]");
+        note(1202, "Cannot lock database for: " + table.fileName + " Action=" + action + " [Database Semaphore]");
     } else if (m_osLocked || lockFile(action)) {
         if (readRecord(action)) {
             if (m_reader && m_record[1] > 0) --m_record[1];
@@ -175,27 +192,29 @@ bool IndexSemaphore::logout(TWorkArea& table) {
     if (last) EraseFile(m_path);
     if (byteLocked) {
         if (int c = table.file.unlock(Settings.LockOffsetBase, 1); c != 0)
-            ReportError(c, "Error attempting to UNLOCK file " + table.fileName + " in Workarea " +
-                                 std::to_string(m_areaNo));
+            note(c, "Error attempting to UNLOCK file " + table.fileName + " in Workarea " + std::to_string(m_areaNo));
     }
-    return ok;
+    return reportNoted() && ok;
 }
 
 bool IndexSemaphore::incRead(bool* changed) {
     *changed = false;
     const char* action = "INCREAD";
     if (m_readNest++ > 0 || m_writeNest > 0 || !m_file.isOpen()) return true;
-    if (!lockFile(action) || !readRecord(action)) {
-        if (failureRaises()) --m_readNest;
-        if (m_file.isOpen()) m_file.unlock(kSemaphoreRange, kSemaphoreLength);
-        return false;
+    m_failCode = 0;
+    bool ok = lockFile(action);
+    if (ok) {
+        ok = readRecord(action);
+        if (ok) {
+            if (m_record[1] < kMaxReaders) ++m_record[1];
+            ok = writeRecord(action);
+        }
+        ok = unlockFile(action) && ok;
     }
-    if (m_record[1] < kMaxReaders) ++m_record[1];
-    bool ok = writeRecord(action);
-    unlockFile(action);
     if (!ok) {
+        // A caller left by the exception owes no closing half.
         if (failureRaises()) --m_readNest;
-        return false;
+        return reportNoted();
     }
     m_reader = true;
     return noteChange(changed);
@@ -209,19 +228,22 @@ bool IndexSemaphore::decRead() {
     }
     if (--m_readNest > 0 || !m_reader || !m_file.isOpen()) return true;
     m_reader = false;
-    if (!lockFile(action)) return false;
-    bool ok = readRecord(action);
-    if (ok) {
-        if (m_record[1] > 0) --m_record[1];
-        ok = writeRecord(action);
+    m_failCode = 0;
+    if (lockFile(action)) {
+        if (readRecord(action)) {
+            if (m_record[1] > 0) --m_record[1];
+            writeRecord(action);
+        }
+        unlockFile(action);
     }
-    return unlockFile(action) && ok;
+    return reportNoted();
 }
 
 bool IndexSemaphore::lock(bool* changed) {
     *changed = false;
     const char* action = "LOCKSEMAPHORE";
     if (m_writeNest++ > 0 || !m_file.isOpen()) return true;
+    m_failCode = 0;
     const std::uint64_t start = TickCount();
     for (int attempt = 0;; ++attempt) {
         if (TickCount() - start > g_writerWaitMs) {
@@ -238,7 +260,7 @@ bool IndexSemaphore::lock(bool* changed) {
         if (!readRecord(action)) {
             m_file.unlock(kSemaphoreRange, kSemaphoreLength);
             if (failureRaises()) --m_writeNest;
-            return false;
+            return reportNoted();
         }
         // Our own read registration does not keep us out.
         const int others = int(m_record[1]) - (m_reader ? 1 : 0);
@@ -251,7 +273,7 @@ bool IndexSemaphore::lock(bool* changed) {
         if (!writeRecord(action)) {
             m_file.unlock(kSemaphoreRange, kSemaphoreLength);
             if (failureRaises()) --m_writeNest;
-            return false;
+            return reportNoted();
         }
         m_osLocked = true;
         return noteChange(changed);
@@ -265,17 +287,17 @@ bool IndexSemaphore::unlock() {
         return fail(254, "Unbalanced Lock/Unlock for semaphore file: " + m_path);
     }
     if (--m_writeNest > 0 || !m_osLocked) return true;
-    bool ok = readRecord(action);
-    if (ok) {
+    m_failCode = 0;
+    if (readRecord(action)) {
         std::uint16_t counter = std::uint16_t(changeCounter() + 1);
         m_record[2] = std::uint8_t(counter);
         m_record[3] = std::uint8_t(counter >> 8);
         m_record[1] = m_reader ? 1 : 0;
-        ok = writeRecord(action);
-        if (ok) m_counterSeen = counter;
+        if (writeRecord(action)) m_counterSeen = counter;
     }
     m_osLocked = false;
-    return unlockFile(action) && ok;
+    unlockFile(action);
+    return reportNoted();
 }
 
 }  // namespace zelko::engine::mdx

@@ -58,7 +58,10 @@ private:
     bool unlockFile(const char* action);
     bool readRecord(const char* action);
     bool writeRecord(const char* action);
+    // Steps note their failure; the operation reports it once its counts are right again.
     bool fail(int code, const std::string& message);
+    bool note(int code, std::string message);
+    bool reportNoted();
     bool noteChange(bool* changed);
 
     OsFile m_file;
@@ -70,6 +73,8 @@ private:
     int m_writeNest = 0;
     bool m_reader = false;    // registered as a reader in the file
     bool m_osLocked = false;  // holds the operating-system lock as the writer
+    int m_failCode = 0;
+    std::string m_failMessage;
 };
 
 }  // namespace zelko::engine::mdx

@@ -331,6 +331,37 @@ TEST_F(MdxSharingTest, ReadersAndTheWriterWaitForEachOtherAndTimeOut) {
     }
 }
 
+TEST_F(MdxSharingTest, ARaisedTimeOutLeavesTheBracketsBalanced) {
+    const std::string file = sharedTable(5);
+    mdx::SetSemaphoreLimitsForTesting(3, 30);
+    IndexLayer& hooks = *InstalledIndexLayer();
+    Select(1);
+    Use(file);
+    SetIndexTo();
+    Select(2);
+    Use(file + " ALIAS SECOND");
+    SetIndexTo();
+    Select(1);
+    hooks.IndexLockSemaphore(true);
+    Select(2);
+    EXPECT_THROW(GoTop(), EVovuzError);
+    EXPECT_EQ(EngineStatus, 1202);
+    Select(1);
+    hooks.IndexLockSemaphore(false);
+    Select(2);
+    hooks.IndexReadSemaphore(true);
+    EXPECT_EQ(semaphoreRecord(file)[1], 1) << "the failed bracket left no count behind";
+    Select(1);
+    EXPECT_THROW(hooks.IndexLockSemaphore(true), EVovuzError);
+    Select(2);
+    hooks.IndexReadSemaphore(false);
+    Select(1);
+    hooks.IndexLockSemaphore(true);
+    EXPECT_EQ(semaphoreRecord(file)[1], 1) << "the writer got in once the reader left";
+    hooks.IndexLockSemaphore(false);
+    EXPECT_EQ(semaphoreRecord(file)[1], 0);
+}
+
 TEST_F(MdxSharingTest, RebuildingAnIndexInUseElsewhereNeedsTheTableAlone) {
     const std::string file = sharedTable(5);
     Select(1);
