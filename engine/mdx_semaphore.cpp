@@ -116,23 +116,34 @@ bool IndexSemaphore::noteChange(bool* changed) {
     return true;
 }
 
+namespace {
+
+// A table opened read-only cannot hold the index lock byte here (a lock that keeps others out
+// needs write access); such a program logs in and out without it.
+bool holdsLockByte(const TWorkArea& table) {
+    return !(table.openMode.access == OpenMode::Access::ReadOnly && table.openMode.share != OpenMode::Share::DenyAll);
+}
+
+bool lockByte(TWorkArea& table) {
+    if (!holdsLockByte(table)) return true;
+    for (int attempt = 0; attempt < g_lockAttempts; ++attempt) {
+        if (table.file.lock(Settings.LockOffsetBase, 1) == 0) return true;
+        pause(attempt);
+    }
+    return false;
+}
+
+int unlockByte(TWorkArea& table) { return holdsLockByte(table) ? table.file.unlock(Settings.LockOffsetBase, 1) : 0; }
+
+}  // namespace
+
 bool IndexSemaphore::login(TWorkArea& table, int areaNo) {
     const char* action = "LOGIN";
     if (areaNo > 34)
         return fail(254, "Work area [" + std::to_string(areaNo) + " ] out of range. [HandleSemafore]");
     m_path = SemaphoreFileName(table.fileName);
     m_areaNo = areaNo;
-    int code = 0;
-    bool byteLocked = false;
-    for (int attempt = 0; attempt < g_lockAttempts; ++attempt) {
-        code = table.file.lock(Settings.LockOffsetBase, 1);
-        if (code == 0) {
-            byteLocked = true;
-            break;
-        }
-        pause(attempt);
-    }
-    if (!byteLocked)
+    if (!lockByte(table))
         return fail(1202, "Cannot lock database for: " + table.fileName + " Action=" + action + " [Database Semaphore]");
     m_failCode = 0;
 
@@ -158,7 +169,7 @@ bool IndexSemaphore::login(TWorkArea& table, int areaNo) {
         }
     }
     if (!ok) m_file.close();
-    if (int c = table.file.unlock(Settings.LockOffsetBase, 1); c != 0)
+    if (int c = unlockByte(table); c != 0)
         note(c, "Error attempting to UNLOCK file " + table.fileName + " in Workarea " + std::to_string(areaNo));
     return reportNoted() && m_file.isOpen();
 }
@@ -166,11 +177,7 @@ bool IndexSemaphore::login(TWorkArea& table, int areaNo) {
 bool IndexSemaphore::logout(TWorkArea& table) {
     const char* action = "LOGOUT";
     if (!m_file.isOpen()) return true;
-    bool byteLocked = false;
-    for (int attempt = 0; attempt < g_lockAttempts && !byteLocked; ++attempt) {
-        byteLocked = table.file.lock(Settings.LockOffsetBase, 1) == 0;
-        if (!byteLocked) pause(attempt);
-    }
+    const bool byteLocked = lockByte(table);
     bool last = false;
     bool ok = byteLocked;
     m_failCode = 0;
@@ -191,7 +198,7 @@ bool IndexSemaphore::logout(TWorkArea& table) {
     m_readNest = m_writeNest = 0;
     if (last) EraseFile(m_path);
     if (byteLocked) {
-        if (int c = table.file.unlock(Settings.LockOffsetBase, 1); c != 0)
+        if (int c = unlockByte(table); c != 0)
             note(c, "Error attempting to UNLOCK file " + table.fileName + " in Workarea " + std::to_string(m_areaNo));
     }
     return reportNoted() && ok;

@@ -362,6 +362,18 @@ TEST_F(MdxSharingTest, ARaisedTimeOutLeavesTheBracketsBalanced) {
     EXPECT_EQ(semaphoreRecord(file)[1], 0);
 }
 
+TEST_F(MdxSharingTest, AReadOnlyTableReadsItsIndex) {
+    const std::string file = sharedTable(30);
+    Settings.OpenModeOverride = OpenMode::ReadOnlyShared();
+    Use(file);
+    SetIndexTo();
+    EXPECT_EQ(order().size(), 30u);
+    EXPECT_TRUE(FindExact(*m_names.begin()));
+    Settings.OpenModeOverride.reset();
+    CloseAll();
+    EXPECT_FALSE(std::filesystem::exists(IndexSemaphoreFile(file)));
+}
+
 TEST_F(MdxSharingTest, RebuildingAnIndexInUseElsewhereNeedsTheTableAlone) {
     const std::string file = sharedTable(5);
     Select(1);
