@@ -1,7 +1,7 @@
 #include "mdx_tree.h"
 
+#include <array>
 #include <cstring>
-#include <vector>
 
 #include "errors.h"
 
@@ -373,7 +373,8 @@ bool TagTree::insert(const std::uint8_t* key, std::uint32_t recno, bool* inserte
 bool TagTree::insertSplit(int leafLevel, int pos, const std::uint8_t* key, std::uint32_t recno) {
     const std::size_t item = std::size_t(m_tag.itemLength);
     const std::size_t keyLength = std::size_t(m_tag.keyLength);
-    std::vector<std::uint8_t> combined((std::size_t(m_tag.maxKeys) + 1) * item, 0);
+    // A full node and one more entry: at most 1012 bytes plus one item of at most 1012.
+    std::array<std::uint8_t, 2 * kNodeRoom> combined{};
 
     // The leaf's entries with the new one in its place.
     Node leaf = nodeAt(leafLevel);
@@ -434,7 +435,7 @@ bool TagTree::insertSplit(int leafLevel, int pos, const std::uint8_t* key, std::
             break;
         }
         // The parent gets an entry for the old block before the reference that now names the
-        // new one; a leaf's new block keeps the highest key of the old reference.
+        // new one; for a new leaf that reference also takes the leaf's highest key.
         if (!ensure(level - 1)) return false;
         Node parent = nodeAt(level - 1);
         const int j = m_cur.path[level - 1].idx;
