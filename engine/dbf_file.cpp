@@ -62,7 +62,9 @@ bool readDescriptors(TWorkArea& area, const std::string& fileName, const std::ui
         char type = char(d[typeAt]);
         if (type == 'B' || type == 'G' || type == 'P') type = 'M';
         if (!validType(type)) {
-            ReportError(211, "Field: " + f.name + " [" + std::string(1, char(d[typeAt])) + "] in " + fileName +
+            // An unprintable letter is shown as "?" so that the message stays readable text.
+            const char shown = (d[typeAt] >= 32 && d[typeAt] < 127) ? char(d[typeAt]) : '?';
+            ReportError(211, "Field: " + f.name + " [" + std::string(1, shown) + "] in " + fileName +
                                  " is not a valid field type");
             return false;
         }

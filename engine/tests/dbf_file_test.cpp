@@ -135,6 +135,8 @@ TEST_F(DbfFileTest, OpenRefusesDamagedFilesWithTheirMessages) {
          100, "Error reading ", false},
         {"bad field type", [] { return tableImage({{"NAME", 'C', 5}, {"ODD", 'X', 3}}); }, 211,
          "Field: ODD [X] in ", false},
+        {"unprintable field type", [] { return tableImage({{"NAME", 'C', 5}, {"ODD", '\0', 3}}); }, 211,
+         "Field: ODD [?] in ", false},
         {"record length too small", [] { auto b = tableImage({{"A", 'C', 50}}); b[10] = 5; return b; }, 210,
          " is not a dBASE database. (Record length does not match the fields) [Use/OpenDbf]", true},
     };
