@@ -49,7 +49,7 @@ struct TUserRec {
     int style = 0;                   // diet type 0-4
     int exercise = 2;                // exercise program 0-3
 
-    // Slot N of the specification's numbering is element N - 1.
+    // Slot N of the profile's numbering is element N - 1.
     std::array<TGoalEntry, kGoalSlots> GoalList{};
     std::array<TValueEntry, kValueSlots> ValueList{};
     std::array<std::string, kDisplaySlots> DisplayList{};  // "field#width", empty = free

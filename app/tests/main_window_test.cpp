@@ -211,10 +211,10 @@ TEST(MainWindow, AboutShowsTheVersionAndWhereToGetHelp) {
 
 TEST(MainWindow, PicturesOfTheFourPages) {
     MainHarness h;
-    ProfileSpec spec;
-    spec.exercise = 1;
-    spec.activity = 2;
-    h.folder.write("user001._zk", ProfileFileText(spec));
+    ProfileSetup setup;
+    setup.exercise = 1;
+    setup.activity = 2;
+    h.folder.write("user001._zk", ProfileFileText(setup));
     TwMain& w = h.start();
     w.resize(900, 640);
     const char* names[] = {"page0_personal_profile", "page1_diet_plan", "page2_daily_log", "page3_tools"};

@@ -40,8 +40,8 @@ std::string Key(const MainHarness& h, const char* section, const char* key) {
 
 class ProfilePageTest : public ::testing::Test {
 protected:
-    TwMain& start(const ProfileSpec& spec = {}) {
-        h.folder.write("user001._zk", ProfileFileText(spec));
+    TwMain& start(const ProfileSetup& setup = {}) {
+        h.folder.write("user001._zk", ProfileFileText(setup));
         TwMain& w = h.start();
         p = w.profilePage();
         plan = w.planPage();
@@ -53,12 +53,12 @@ protected:
 };
 
 TEST_F(ProfilePageTest, LoadingShowsTheProfileAndItsFigures) {
-    ProfileSpec spec;
-    spec.waist = "32.25";
-    spec.age = "-1";
-    spec.target = "0";
-    spec.exercise = 2;
-    TwMain& w = start(spec);
+    ProfileSetup setup;
+    setup.waist = "32.25";
+    setup.age = "-1";
+    setup.target = "0";
+    setup.exercise = 2;
+    TwMain& w = start(setup);
     EXPECT_EQ(w.windowTitle(), "Zelko: Anna");
     EXPECT_EQ(p->edName->text(), "Anna");
     EXPECT_EQ(p->edPassword->echoMode(), QLineEdit::Password);
@@ -256,7 +256,7 @@ TEST_F(ProfilePageTest, PasswordThatCannotBeStoredIsRefused) {
 
 TEST_F(ProfilePageTest, LoadingAnotherUserRefusedByPasswordKeepsTheShownOne) {
     TwMain& w = start();
-    ProfileSpec other;
+    ProfileSetup other;
     other.name = "Ben";
     other.password = "pw";
     h.folder.write("user002._zk", ProfileFileText(other));

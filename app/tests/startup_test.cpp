@@ -79,9 +79,9 @@ TEST(Startup, LastUserAndLastTabChooseTheUserAndThePage) {
                                                "\nLastTab=" + c.lastTab + "\n");
         }
         for (const std::string& file : c.files) {
-            ProfileSpec spec;
-            spec.name = file;
-            h.folder.write(file + "._zk", ProfileFileText(spec));
+            ProfileSetup setup;
+            setup.name = file;
+            h.folder.write(file + "._zk", ProfileFileText(setup));
         }
         TwMain& w = h.start();
         ASSERT_FALSE(w.stopped());
@@ -109,11 +109,11 @@ TEST(Startup, PasswordOfTheLastUser) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed->toStdString() : "(cancelled)");
         MainHarness h;
-        ProfileSpec spec;
-        spec.password = "Secret1";
-        spec.weight = "172";
-        spec.waist = "33.25";
-        const std::string profile = ProfileFileText(spec);
+        ProfileSetup setup;
+        setup.password = "Secret1";
+        setup.weight = "172";
+        setup.waist = "33.25";
+        const std::string profile = ProfileFileText(setup);
         h.folder.write("user002._zk", profile);
         const std::string store = "[settings]\nLastUser=user002\nLastTab=1\n";
         h.folder.write("LocalReg.ini", store);

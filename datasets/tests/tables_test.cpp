@@ -19,7 +19,7 @@ struct TableCase {
     const char* file;
     std::function<std::unique_ptr<TTzDbf>(const std::string&)> make;
     int fields;
-    std::vector<std::string> spotChecks;  // schema lines the specification gives for the table
+    std::vector<std::string> spotChecks;  // schema lines declared for the table
 };
 
 const TableCase kTables[] = {

@@ -5,7 +5,7 @@
 
 namespace zelko::app::testing {
 
-std::string ProfileFileText(const ProfileSpec& s) {
+std::string ProfileFileText(const ProfileSetup& s) {
     std::string text = "[profile]\r\nname=" + s.name + "\r\n";
     if (s.password.empty()) {
         text += "password=\r\nweight=" + s.weight + "\r\nwaist=" + s.waist + "\r\n";

@@ -5,7 +5,7 @@
 
 namespace zelko::app::testing {
 
-struct ProfileSpec {
+struct ProfileSetup {
     std::string name = "Anna";
     std::string password;  // plain text; empty: none
     std::string weight = "150";
@@ -24,6 +24,6 @@ struct ProfileSpec {
 
 // The INI text of a profile file. With a password, the weight and waist are kept only
 // scrambled, under "var1" and "var2".
-std::string ProfileFileText(const ProfileSpec& spec);
+std::string ProfileFileText(const ProfileSetup& setup);
 
 }  // namespace zelko::app::testing
