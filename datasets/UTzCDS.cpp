@@ -716,17 +716,13 @@ void TTzDataSet::dataEvent(DataEvent event, std::intptr_t info) {
 void TTzCDataSet::AppendRec() {
     if (!selectArea("AppendRec")) return;
     engine::Append();
-    int status = engine::EngineStatus;
-    noteChange();
-    resynchronise(status);
+    afterEngineOperation();
 }
 
 void TTzCDataSet::AppendFrom(std::string_view sourceFile) {
     if (!selectArea("AppendFrom")) return;
     engine::AppendFrom(sourceFile, false);
-    int status = engine::EngineStatus;
-    noteChange();
-    resynchronise(status);
+    afterEngineOperation();
 }
 
 void TTzCDataSet::DeleteRec() {
@@ -741,27 +737,27 @@ void TTzCDataSet::DeleteRec() {
 bool TTzCDataSet::Pack() {
     if (!selectArea("Pack")) return false;
     bool done = engine::Pack();
-    int status = engine::EngineStatus;
-    noteChange();
-    resynchronise(status);
+    afterEngineOperation();
     return done;
 }
 
 void TTzCDataSet::ReplaceRec() {
     if (!selectArea("ReplaceRec")) return;
     engine::Replace();
-    int status = engine::EngineStatus;
-    noteChange();
-    resynchronise(status);
+    afterEngineOperation();
 }
 
 bool TTzCDataSet::Zap() {
     if (!selectArea("Zap")) return false;
     bool done = engine::Zap();
+    afterEngineOperation();
+    return done;
+}
+
+void TTzDataSet::afterEngineOperation() {
     int status = engine::EngineStatus;
     noteChange();
     resynchronise(status);
-    return done;
 }
 
 void TTzCDataSet::beginSet() {

@@ -99,6 +99,8 @@ protected:
     bool engineAtBothEnds();
     // Brings the rows back in line with the engine after an engine operation.
     void resynchronise(int status);
+    // Notes the change and resynchronises after an engine operation, with that operation's status.
+    void afterEngineOperation();
     // Leaves edit or insert state without writing and shows no rows.
     void clearRecordAndBuffers();
     std::uint32_t rowRecNo(const RecordBuffer& buffer) const;
