@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/text_convert.h"
 #include "app/version.h"
+#include "gui/text_convert.h"
 
 namespace zelko::app {
 
@@ -23,9 +23,9 @@ TwAbout::TwAbout(QWidget* parent) : QDialog(parent) {
     picture->setAlignment(Qt::AlignTop);
 
     auto* title = new QLabel("<b style='font-size:16pt'>Zelko!</b>", this);
-    auto* version = new QLabel("Version " + toQt(kProgramVersion), this);
+    auto* version = new QLabel("Version " + gui::toQt(kProgramVersion), this);
     version->setObjectName("lbVersion");
-    auto* built = new QLabel("Build date: " + toQt(BuildDate()), this);
+    auto* built = new QLabel("Build date: " + gui::toQt(BuildDate()), this);
     built->setObjectName("lbBuildDate");
     auto* about = new QLabel(
         "A diet diary: log what you eat meal by meal and the exercise you do, and see your metabolism, "

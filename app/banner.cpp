@@ -4,14 +4,14 @@
 #include <QCoreApplication>
 #include <QPixmap>
 
-#include "app/text_convert.h"
 #include "app/version.h"
+#include "gui/text_convert.h"
 
 namespace zelko::app {
 
 StartupBanner::StartupBanner() : QSplashScreen(QPixmap(":/pictures/banner.jpg")) {
     setObjectName("wBanner");
-    setWindowTitle(toQt(kBannerCaption));
+    setWindowTitle(gui::toQt(kBannerCaption));
 }
 
 void StartupBanner::showNow() {

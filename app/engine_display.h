@@ -10,13 +10,15 @@
 
 class QLabel;
 
+namespace zelko::gui {
+class DialogService;
+}
+
 namespace zelko::app {
 
-class DialogService;
-
 class QtEngineDisplay final : public engine::EngineDisplay {
-public:
-    explicit QtEngineDisplay(DialogService& dialogs);
+  public:
+    explicit QtEngineDisplay(gui::DialogService& dialogs);
     ~QtEngineDisplay() override;
 
     void showFatal(std::string_view text, std::string_view caption) override;
@@ -24,8 +26,8 @@ public:
     void showMessage(std::string_view text, std::string_view caption) override;
     void hideMessage() override;
 
-private:
-    DialogService& m_dialogs;
+  private:
+    gui::DialogService& m_dialogs;
     std::unique_ptr<QLabel> m_window;
     // Progress comes in many small steps: the window is repainted at most every few hundredths
     // of a second, which is all the eye sees, instead of at every step.
@@ -34,13 +36,13 @@ private:
 
 // Installs the display for the engine while alive, and the default again afterwards.
 class EngineDisplayScope {
-public:
-    explicit EngineDisplayScope(DialogService& dialogs);
+  public:
+    explicit EngineDisplayScope(gui::DialogService& dialogs);
     ~EngineDisplayScope();
     EngineDisplayScope(const EngineDisplayScope&) = delete;
     EngineDisplayScope& operator=(const EngineDisplayScope&) = delete;
 
-private:
+  private:
     QtEngineDisplay m_display;
 };
 

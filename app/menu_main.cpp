@@ -7,9 +7,9 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QLabel>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,45 +21,39 @@
 
 #include "app/about_window.h"
 #include "app/banner.h"
-#include "app/clock.h"
 #include "app/daily_log_page.h"
-#include "app/dialogs.h"
-#include "app/plan_page.h"
-#include "app/profile_page.h"
-#include "app/text_convert.h"
 #include "app/tools_page.h"
 #include "app/version.h"
-#include "app/window_messages.h"
-#include "app/window_placement.h"
+#include "diet/ui/plan_page.h"
+#include "gui/dialogs.h"
+#include "gui/text_convert.h"
+#include "gui/wait_cursor.h"
+#include "gui/widget_placement.h"
+#include "gui/window_messages.h"
+#include "platform/clock.h"
 #include "platform/file_patterns.h"
+#include "profile/ui/profile_page.h"
 
 namespace zelko::app {
 namespace {
 
 namespace chr = std::chrono;
 
-// The hour-glass cursor while alive.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // The nutrient fields of the per-meal totals: the diary's nutrient order without the
 // descriptive fields (energy and the glycemic index first, then protein, fat, carbohydrate ...).
 std::vector<std::string> MealTotalFields() {
-    return {"cal",  "gl_index", "prot", "fat",  "carb", "fiber", "sugar", "sodium", "chol", "satfat",
-            "monfat", "polyfat", "alc", "caf",  "calc", "iron",  "magn",  "phos",   "pota", "zinc",
-            "copp", "mang", "sele", "va",   "vd",   "ve",    "vc",    "vb1",    "vb2",  "vb3",
-            "vb5",  "vb6",  "vb8",  "vb12", "tryp", "thre",  "isol",  "leuc",   "lysi", "meth",
-            "cyst", "phen", "tyro", "vali", "argi", "hist",  "alan",  "aspa",   "glut", "glyc",
-            "prol", "seri", "fatcal", "carbcal", "protcal", "fatper", "carbper", "protper", "points"};
+    return {"cal",     "gl_index", "prot",    "fat",     "carb",  "fiber", "sugar", "sodium", "chol",
+            "satfat",  "monfat",   "polyfat", "alc",     "caf",   "calc",  "iron",  "magn",   "phos",
+            "pota",    "zinc",     "copp",    "mang",    "sele",  "va",    "vd",    "ve",     "vc",
+            "vb1",     "vb2",      "vb3",     "vb5",     "vb6",   "vb8",   "vb12",  "tryp",   "thre",
+            "isol",    "leuc",     "lysi",    "meth",    "cyst",  "phen",  "tyro",  "vali",   "argi",
+            "hist",    "alan",     "aspa",    "glut",    "glyc",  "prol",  "seri",  "fatcal", "carbcal",
+            "protcal", "fatper",   "carbper", "protper", "points"};
 }
 
 const char* const kWeekdays[] = {"Sun.", "Mon.", "Tue.", "Wed.", "Thu.", "Fri.", "Sat."};
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 QAction* AddAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys = {}) {
     QAction* action = menu->addAction(caption);
@@ -78,7 +72,7 @@ TwMain::TwMain(MainEnvironment env, QWidget* parent)
       m_profile(m_env.dataFolder) {
     Q_ASSERT(m_env.dialogs && m_env.clock);
     setObjectName("wMain");
-    setWindowTitle(toQt(kApplicationTitle));
+    setWindowTitle(gui::toQt(kApplicationTitle));
     setMinimumSize(kMinWidth, kMinHeight);
     resize(900, 640);
     buildPages();
@@ -87,16 +81,20 @@ TwMain::TwMain(MainEnvironment env, QWidget* parent)
     FormCreate();
 }
 
-TwMain::~TwMain() { delete m_banner; }
+TwMain::~TwMain() {
+    delete m_banner;
+}
 
-chr::year_month_day TwMain::today() const { return m_env.clock->today(); }
+chr::year_month_day TwMain::today() const {
+    return m_env.clock->today();
+}
 
 void TwMain::buildPages() {
     m_output = new QTabWidget(this);
     m_output->setObjectName("Output");
     m_output->setTabPosition(QTabWidget::South);
-    m_profilePage = new ProfilePage(m_output);
-    m_planPage = new PlanPage(m_output);
+    m_profilePage = new profile::ui::ProfilePage(m_output);
+    m_planPage = new diet::ui::PlanPage(m_output);
     m_logPage = new DailyLogPage(m_output);
     m_toolsPage = new ToolsPage(m_output);
     // The two form pages scroll rather than squeeze when the window is small.
@@ -113,7 +111,8 @@ void TwMain::buildPages() {
     m_output->addTab(m_logPage, "Daily Log");
     m_output->addTab(m_toolsPage, "Tools");
     setCentralWidget(m_output);
-    connect(m_profilePage, &ProfilePage::unitsRelabelled, m_planPage->lbEquivalentCaption, &QLabel::setText);
+    connect(m_profilePage, &profile::ui::ProfilePage::unitsRelabelled, m_planPage->lbEquivalentCaption,
+            &QLabel::setText);
     m_planPage->lbEquivalentCaption->setText("Equivalent pounds per week:");
     connect(m_output, &QTabWidget::currentChanged, this, &TwMain::onPageChanged);
 
@@ -232,7 +231,7 @@ void TwMain::FormCreate() {
 
     // 3. The per-meal totals, under the hour-glass from here on.
     m_mealTotalFields = MealTotalFields();
-    std::optional<WaitCursor> wait(std::in_place);
+    std::optional<gui::WaitCursor> wait(std::in_place);
 
     // 4-8. Opening, checking, upgrading and preparing the tables.
     for (const StartupStep& step : m_env.steps.tables) {
@@ -266,15 +265,15 @@ void TwMain::FormCreate() {
     updateCommandStates();
 
     // 14. The placement of the last run.
-    RestoreWindowPlacement(m_store, *this);
+    gui::RestoreWindowPlacement(m_store, *this);
     showDate();
 }
 
 bool TwMain::chooseAndLoadUser() {
-    std::string lastUser = m_store.read(kLastUserKey);
+    std::string lastUser = m_store.read(platform::kLastUserKey);
     if (lastUser == profile::kMenuUser) lastUser.clear();
     const bool emptyAsRead = lastUser.empty();
-    const int page = PageIndexFromText(m_store.read(kLastTabKey), kPageCount);
+    const int page = platform::PageIndexFromText(m_store.read(platform::kLastTabKey), kPageCount);
     if (page != m_output->currentIndex()) {
         m_output->setCurrentIndex(page);
     } else {
@@ -282,10 +281,12 @@ bool TwMain::chooseAndLoadUser() {
     }
 
     const std::string& folder = m_env.dataFolder;
-    if (!lastUser.empty() && !platform::FindFileNoCase(folder, lastUser + std::string(profile::kProfileExtension))) {
+    if (!lastUser.empty() &&
+        !platform::FindFileNoCase(folder, lastUser + std::string(profile::kProfileExtension))) {
         lastUser.clear();
     }
-    if (emptyAsRead && platform::FindFileNoCase(folder, "user001" + std::string(profile::kProfileExtension))) {
+    if (emptyAsRead &&
+        platform::FindFileNoCase(folder, "user001" + std::string(profile::kProfileExtension))) {
         lastUser = "user001";
     }
 
@@ -372,21 +373,21 @@ void TwMain::FileSaveClick() {
 void TwMain::HelpContentsClick() {
     const std::string page = "HelpFiles/help_index.html";
     std::string path = platform::JoinPath(m_env.dataFolder, page);
-    if (!QFileInfo::exists(toQt(path)) && m_env.shippedFolder) {
+    if (!QFileInfo::exists(gui::toQt(path)) && m_env.shippedFolder) {
         const std::string shipped = platform::JoinPath(*m_env.shippedFolder, page);
-        if (QFileInfo::exists(toQt(shipped))) path = shipped;
+        if (QFileInfo::exists(gui::toQt(shipped))) path = shipped;
     }
-    if (!QFileInfo::exists(toQt(path))) {
-        dialogs().showMessage(MessageKind::Warning,
+    if (!QFileInfo::exists(gui::toQt(path))) {
+        dialogs().showMessage(gui::MessageKind::Warning,
                               "The help pages are missing. They belong in the folder " +
-                                  toQt(platform::JoinPath(m_env.dataFolder, "HelpFiles")) + ".");
+                                  gui::toQt(platform::JoinPath(m_env.dataFolder, "HelpFiles")) + ".");
         return;
     }
-    if (!dialogs().openUrl(QUrl::fromLocalFile(toQt(path)))) {
-        dialogs().showMessage(MessageKind::Information,
+    if (!dialogs().openUrl(QUrl::fromLocalFile(gui::toQt(path)))) {
+        dialogs().showMessage(gui::MessageKind::Information,
                               "No web browser could be started to show the help pages. You can open this "
                               "file in your browser yourself:\n" +
-                                  toQt(path));
+                                  gui::toQt(path));
     }
 }
 
@@ -402,10 +403,10 @@ void TwMain::writeSettings(const std::vector<std::pair<std::string, std::string>
 void TwMain::reportStoreFailure(const platform::IoResult& result) {
     if (result.ok() || m_storeFailureShown) return;
     m_storeFailureShown = true;
-    dialogs().showMessage(MessageKind::Warning,
+    dialogs().showMessage(gui::MessageKind::Warning,
                           "Zelko! could not save its settings (the last user and page, the window's "
                           "place):\n" +
-                              toQt(result.message) + "\nYour diary and profile are not affected.");
+                              gui::toQt(result.message) + "\nYour diary and profile are not affected.");
 }
 
 void TwMain::closeEvent(QCloseEvent* event) {
@@ -420,9 +421,9 @@ void TwMain::closeEvent(QCloseEvent* event) {
     if (!m_stopped) {
         // A start-up that ended early leaves the store as it was: its last user is still the
         // one to offer next time.
-        reportStoreFailure(SaveWindowPlacement(m_store, *this));
-        writeSettings({{std::string(kLastTabKey), std::to_string(m_output->currentIndex())},
-                       {std::string(kLastUserKey), m_profile.CurrentUser()}});
+        reportStoreFailure(gui::SaveWindowPlacement(m_store, *this));
+        writeSettings({{std::string(platform::kLastTabKey), std::to_string(m_output->currentIndex())},
+                       {std::string(platform::kLastUserKey), m_profile.CurrentUser()}});
     }
     event->accept();
 }
@@ -430,7 +431,7 @@ void TwMain::closeEvent(QCloseEvent* event) {
 void TwMain::selectLogTab(std::intptr_t param) {
     QTabBar* tabs = m_logPage->pgDailyLog;
     int tab = -1;
-    if (param == kExerciseTabParam) {
+    if (param == gui::kExerciseTabParam) {
         for (int i = 4; i <= 7 && i < tabs->count(); ++i) {
             if (tabs->tabText(i) == "Exercise") tab = i;
         }
@@ -441,32 +442,32 @@ void TwMain::selectLogTab(std::intptr_t param) {
 }
 
 void TwMain::customEvent(QEvent* event) {
-    if (event->type() != WindowMessageEvent::eventType()) {
+    if (event->type() != gui::WindowMessageEvent::eventType()) {
         QMainWindow::customEvent(event);
         return;
     }
-    const auto* message = static_cast<WindowMessageEvent*>(event);
+    const auto* message = static_cast<gui::WindowMessageEvent*>(event);
     const auto* record = reinterpret_cast<const profile::TUserRec*>(message->lParam());
     switch (message->message()) {
-        case MSG_LOG_CHANGED:
+        case gui::MSG_LOG_CHANGED:
             m_dayDirty = true;
             if (m_output->currentIndex() != kPageDailyLog) m_output->setCurrentIndex(kPageDailyLog);
             Recalc();
             break;
-        case MSG_SHOW_LOG_TAB:
+        case gui::MSG_SHOW_LOG_TAB:
             selectLogTab(message->wParam());
             break;
-        case MSG_REFRESH_LOG:
-        case MSG_REFRESH_LOG_DISPLAY:
+        case gui::MSG_REFRESH_LOG:
+        case gui::MSG_REFRESH_LOG_DISPLAY:
             Recalc();
             break;
-        case MSG_REBUILD_COLUMNS:
+        case gui::MSG_REBUILD_COLUMNS:
             ChangeDisplay();
             break;
-        case MSG_PROFILE_FROM_SELECTOR:
+        case gui::MSG_PROFILE_FROM_SELECTOR:
             if (record) m_profile.replaceUser(*record);
             break;
-        case MSG_SETTINGS_APPLIED:
+        case gui::MSG_SETTINGS_APPLIED:
             if (record) {
                 m_profile.replaceUser(*record);
                 SaveUser();

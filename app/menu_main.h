@@ -13,21 +13,30 @@
 #include <vector>
 
 #include "app/main_tables.h"
-#include "app/settings_store.h"
 #include "app/startup_steps.h"
 #include "diet/compute.h"
+#include "platform/settings_store.h"
 #include "profile/profile_state.h"
 
 class QAction;
 class QTabWidget;
 
+namespace zelko::gui {
+class DialogService;
+}
+namespace zelko::platform {
+class Clock;
+}
+namespace zelko::profile::ui {
+class ProfilePage;
+}
+namespace zelko::diet::ui {
+class PlanPage;
+}
+
 namespace zelko::app {
 
-class Clock;
 class DailyLogPage;
-class DialogService;
-class PlanPage;
-class ProfilePage;
 class StartupBanner;
 class ToolsPage;
 
@@ -35,18 +44,18 @@ class ToolsPage;
 // command's menu entries and buttons are present but disabled; each part switches its flag on
 // when it joins.
 struct Features {
-    bool newUserWizard = false;    // File / New User; the wizard at the first start
-    bool openUser = false;         // File / Open User; also after a refused password at start-up
-    bool printing = false;         // File / Print..., Print Blank Daily Log
-    bool logEditing = false;       // the Edit menu
-    bool menus = false;            // menu mode, Paste from Menu, Import and Export Menu
+    bool newUserWizard = false;  // File / New User; the wizard at the first start
+    bool openUser = false;       // File / Open User; also after a refused password at start-up
+    bool printing = false;       // File / Print..., Print Blank Daily Log
+    bool logEditing = false;     // the Edit menu
+    bool menus = false;          // menu mode, Paste from Menu, Import and Export Menu
     bool foodDatabase = false;
     bool exerciseDatabase = false;
     bool graphs = false;
     bool recipes = false;
-    bool logSettings = false;      // Daily Log Settings
+    bool logSettings = false;  // Daily Log Settings
     bool calendar = false;
-    bool dietSettings = false;     // "customize diet settings..."
+    bool dietSettings = false;  // "customize diet settings..."
     bool nutrientProfile = false;
 };
 
@@ -54,8 +63,8 @@ struct Features {
 struct MainEnvironment {
     std::string dataFolder;                    // "the program's folder"
     std::optional<std::string> shippedFolder;  // where the installation's own files are
-    DialogService* dialogs = nullptr;          // required
-    const Clock* clock = nullptr;              // required
+    gui::DialogService* dialogs = nullptr;     // required
+    const platform::Clock* clock = nullptr;    // required
     StartupSteps steps;
     Features features;
     bool showBanner = true;
@@ -86,7 +95,7 @@ struct MainActions {
 
 class TwMain final : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Main pages, in tab order.
     enum Page { kPageProfile = 0, kPageDietGoals = 1, kPageDailyLog = 2, kPageTools = 3, kPageCount = 4 };
     // The window refuses a width of 608 or less and a height below 426.
@@ -114,18 +123,18 @@ public:
     // The nutrient fields of the per-meal totals, in their order.
     const std::vector<std::string>& mealTotalFields() const { return m_mealTotalFields; }
 
-    DialogService& dialogs() const { return *m_env.dialogs; }
+    gui::DialogService& dialogs() const { return *m_env.dialogs; }
     const std::string& dataFolder() const { return m_env.dataFolder; }
     const std::optional<std::string>& shippedFolder() const { return m_env.shippedFolder; }
     // The tables the window owns; the start-up steps open them and closing closes them.
     MainTables& tables() { return m_tables; }
-    AppSettingsStore& settingsStore() { return m_store; }
+    platform::AppSettingsStore& settingsStore() { return m_store; }
     const Features& features() const { return m_env.features; }
     std::chrono::year_month_day today() const;
 
     QTabWidget* Output() const { return m_output; }
-    ProfilePage* profilePage() const { return m_profilePage; }
-    PlanPage* planPage() const { return m_planPage; }
+    profile::ui::ProfilePage* profilePage() const { return m_profilePage; }
+    diet::ui::PlanPage* planPage() const { return m_planPage; }
     DailyLogPage* dailyLogPage() const { return m_logPage; }
     ToolsPage* toolsPage() const { return m_toolsPage; }
     const MainActions& actions() const { return m_actions; }
@@ -165,11 +174,11 @@ public:
     void ShowBmiInfo();
     void ShowBodyFatInfo();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     void buildPages();
     void connectProfileFields();
@@ -195,7 +204,7 @@ private:
 
     MainEnvironment m_env;
     MainTables m_tables;
-    AppSettingsStore m_store;
+    platform::AppSettingsStore m_store;
     profile::ProfileState m_profile;
     std::string m_logMode = "normal";
     std::chrono::year_month_day m_currentDate{};
@@ -207,8 +216,8 @@ private:
     std::vector<std::string> m_mealTotalFields;
 
     QTabWidget* m_output = nullptr;
-    ProfilePage* m_profilePage = nullptr;
-    PlanPage* m_planPage = nullptr;
+    profile::ui::ProfilePage* m_profilePage = nullptr;
+    diet::ui::PlanPage* m_planPage = nullptr;
     DailyLogPage* m_logPage = nullptr;
     ToolsPage* m_toolsPage = nullptr;
     MainActions m_actions;

@@ -7,18 +7,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/click_label.h"
 #include "app/daily_log_page.h"
-#include "app/dialogs.h"
-#include "app/info_windows.h"
 #include "app/menu_main.h"
-#include "app/plan_page.h"
-#include "app/profile_page.h"
 #include "app/quick_tips.h"
-#include "app/text_convert.h"
 #include "diet/formats.h"
+#include "diet/ui/f_BMIInfo.h"
+#include "diet/ui/f_BodyFatInfo.h"
+#include "diet/ui/plan_page.h"
 #include "diet/unit_switch.h"
+#include "gui/click_label.h"
+#include "gui/dialogs.h"
+#include "gui/text_convert.h"
+#include "gui/wait_cursor.h"
 #include "platform/text_case.h"
+#include "profile/ui/profile_page.h"
 #include "recipes/number_readers.h"
 
 namespace zelko::app {
@@ -29,30 +31,6 @@ constexpr std::string_view kSaveCancelledMessage =
 constexpr std::string_view kPasswordMismatchMessage =
     "Your password did not match, save has been cancelled; You must either verify your password or "
     "remove it before saving.";
-
-// The hour-glass while alive; lifted while a window waits for the user.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-class NormalCursor {
-public:
-    NormalCursor() : m_had(QGuiApplication::overrideCursor() != nullptr) {
-        if (m_had) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    }
-    ~NormalCursor() {
-        if (m_had) QGuiApplication::restoreOverrideCursor();
-    }
-    NormalCursor(const NormalCursor&) = delete;
-    NormalCursor& operator=(const NormalCursor&) = delete;
-
-private:
-    bool m_had;
-};
 
 // The diet types' captions: the plan's name, the unit of its main figure, the target caption.
 struct DietTypeCaptions {
@@ -68,14 +46,18 @@ constexpr DietTypeCaptions kDietTypes[] = {
     {"Zone", "Calories per day", "Target calories per day:"},
 };
 
-std::string Text(const QLineEdit* edit) { return fromQt(edit->text()); }
+std::string Text(const QLineEdit* edit) {
+    return gui::fromQt(edit->text());
+}
 
 }  // namespace
 
-bool TwMain::fieldEventsOff() const { return m_showing > 0 || m_profile.loading() || !m_profile.loaded(); }
+bool TwMain::fieldEventsOff() const {
+    return m_showing > 0 || m_profile.loading() || !m_profile.loaded();
+}
 
 void TwMain::connectProfileFields() {
-    ProfilePage* p = m_profilePage;
+    profile::ui::ProfilePage* p = m_profilePage;
     for (QLineEdit* edit : {p->edName, p->edHeight, p->edWaist, p->edAge, p->edPassword}) {
         connect(edit, &QLineEdit::textChanged, this, &TwMain::onProfileFieldEdited);
     }
@@ -92,36 +74,37 @@ void TwMain::connectProfileFields() {
     });
     connect(p->cbRecalcMetab, &QPushButton::clicked, this, &TwMain::cbRecalcMetabClick);
 
-    connect(p->lbPassword, &ClickLabel::clicked, this, [this] { ShowQuickTips("password"); });
-    connect(p->lbActivity, &ClickLabel::clicked, this, [this] { ShowQuickTips("activity"); });
-    connect(p->lbDietType, &ClickLabel::clicked, this, [this] { ShowQuickTips("diettype"); });
-    connect(p->lbExercise, &ClickLabel::clicked, this, [this] { ShowQuickTips("exercise"); });
-    connect(m_planPage->lbBMICaption, &ClickLabel::clicked, this, &TwMain::ShowBmiInfo);
-    connect(m_planPage->lbBodyFatCaption, &ClickLabel::clicked, this, &TwMain::ShowBodyFatInfo);
+    connect(p->lbPassword, &gui::ClickLabel::clicked, this, [this] { ShowQuickTips("password"); });
+    connect(p->lbActivity, &gui::ClickLabel::clicked, this, [this] { ShowQuickTips("activity"); });
+    connect(p->lbDietType, &gui::ClickLabel::clicked, this, [this] { ShowQuickTips("diettype"); });
+    connect(p->lbExercise, &gui::ClickLabel::clicked, this, [this] { ShowQuickTips("exercise"); });
+    connect(m_planPage->lbBMICaption, &gui::ClickLabel::clicked, this, &TwMain::ShowBmiInfo);
+    connect(m_planPage->lbBodyFatCaption, &gui::ClickLabel::clicked, this, &TwMain::ShowBodyFatInfo);
 }
 
 bool TwMain::LoadUser(std::string_view name) {
-    WaitCursor wait;
+    gui::WaitCursor wait;
     const profile::PasswordPrompt prompt = [this]() -> std::optional<std::string> {
-        NormalCursor normal;
-        const std::optional<QString> typed = dialogs().askPassword(PasswordWindow::Enter);
+        gui::NormalCursor normal;
+        const std::optional<QString> typed = dialogs().askPassword(gui::PasswordWindow::Enter);
         if (!typed) return std::nullopt;
-        return fromQt(*typed);
+        return gui::fromQt(*typed);
     };
     const profile::LoadResult result = m_profile.LoadUser(name, prompt, today());
     if (!result.loaded()) {
         if (!result.message.empty()) {
-            NormalCursor normal;
+            gui::NormalCursor normal;
             const bool refused = result.status == profile::LoadStatus::PasswordNotGiven ||
                                  result.status == profile::LoadStatus::PasswordWrong;
-            dialogs().showMessage(refused ? MessageKind::Information : MessageKind::Warning, toQt(result.message));
+            dialogs().showMessage(refused ? gui::MessageKind::Information : gui::MessageKind::Warning,
+                                  gui::toQt(result.message));
         }
         return false;
     }
     {
         const profile::ProfileState::LoadingScope loading = m_profile.loadingScope();
         ShowProfile();
-        setWindowTitle("Zelko: " + toQt(m_profile.user().name));
+        setWindowTitle("Zelko: " + gui::toQt(m_profile.user().name));
         ChangeDisplay();
         cbRecalcMetabClick();
         cbRecalcGoalsClick();
@@ -136,31 +119,31 @@ bool TwMain::LoadUser(std::string_view name) {
 void TwMain::ShowProfile() {
     ++m_showing;
     const profile::TUserRec& u = m_profile.user();
-    ProfilePage* p = m_profilePage;
+    profile::ui::ProfilePage* p = m_profilePage;
     const bool metric = diet::UnitsOfMeasure(u.measure) == diet::Units::Metric;
-    p->edName->setText(toQt(u.name));
-    p->edPassword->setText(toQt(u.password));
+    p->edName->setText(gui::toQt(u.name));
+    p->edPassword->setText(gui::toQt(u.password));
     p->edMeasure->setCurrentIndex(metric ? 1 : 0);
     p->setUnits(metric, u.weekly);
-    p->edAge->setText(u.age == -1 ? QString() : toQt(diet::FormatWhole1(u.age)));
-    p->edHeight->setText(toQt(diet::FormatWhole1(u.height)));
-    p->edWeight->setText(toQt(diet::FormatWhole1(u.weight)));
+    p->edAge->setText(u.age == -1 ? QString() : gui::toQt(diet::FormatWhole1(u.age)));
+    p->edHeight->setText(gui::toQt(diet::FormatWhole1(u.height)));
+    p->edWeight->setText(gui::toQt(diet::FormatWhole1(u.weight)));
     m_planPage->lbCurrentWeight->setText(p->edWeight->text());
     p->edSex->setCurrentIndex(u.sex == "M" ? 1 : 0);
-    p->edWaist->setText(toQt(diet::FormatWhole2(u.waist)));
+    p->edWaist->setText(gui::toQt(diet::FormatWhole2(u.waist)));
     p->edActivity->setCurrentIndex(std::clamp(u.activity, 0, p->edActivity->count() - 1));
     p->edGainLose->setCurrentIndex(u.gainlose == 1 ? 1 : 0);
     p->edDietType->setCurrentIndex(std::clamp(u.style, 0, p->edDietType->count() - 1));
     p->edExercise->setCurrentIndex(std::clamp(u.exercise, 0, p->edExercise->count() - 1));
-    p->edTarget->setText(u.target == 0 ? QString() : toQt(diet::FormatWhole1(u.target)));
+    p->edTarget->setText(u.target == 0 ? QString() : gui::toQt(diet::FormatWhole1(u.target)));
     --m_showing;
 }
 
 diet::ProfileFields TwMain::readFields() const {
-    const ProfilePage* p = m_profilePage;
+    const profile::ui::ProfilePage* p = m_profilePage;
     diet::ProfileFields f;
     f.measure = m_profile.user().measure;
-    f.sex = fromQt(p->edSex->currentText());
+    f.sex = gui::fromQt(p->edSex->currentText());
     f.age = Text(p->edAge);
     f.height = Text(p->edHeight);
     f.weight = Text(p->edWeight);
@@ -187,36 +170,36 @@ diet::PlanSwitches TwMain::planSwitches() const {
 
 void TwMain::cbRecalcMetabClick() {
     const diet::MetabolismResult r = diet::RecalcMetab(diet::ReadProfileFields(readFields()));
-    PlanPage* plan = m_planPage;
+    diet::ui::PlanPage* plan = m_planPage;
     plan->lbBodyFat->clear();
-    if (r.metabolismCaption) m_profilePage->lbMetabolism->setText(toQt(*r.metabolismCaption));
+    if (r.metabolismCaption) m_profilePage->lbMetabolism->setText(gui::toQt(*r.metabolismCaption));
     // Without a metabolism the figure of an earlier profile or entry must not stay on show.
-    plan->lbMetabolism->setText(toQt(r.metabolismCaption.value_or(std::string(diet::kUnknown))));
-    if (r.dailyMetabolism) m_logPage->edDailyMetab->setText(toQt(*r.dailyMetabolism));
+    plan->lbMetabolism->setText(gui::toQt(r.metabolismCaption.value_or(std::string(diet::kUnknown))));
+    if (r.dailyMetabolism) m_logPage->edDailyMetab->setText(gui::toQt(*r.dailyMetabolism));
     m_metabolism = r.metabolism;
-    plan->lbBodyFat->setText(toQt(r.bodyFatCaption));
-    plan->lbBodyFatRange->setText(toQt(r.bodyFatRange));
-    plan->lbBMI->setText(toQt(r.bmiCaption));
-    plan->lbBMIRange->setText(toQt(r.bmiRange));
+    plan->lbBodyFat->setText(gui::toQt(r.bodyFatCaption));
+    plan->lbBodyFatRange->setText(gui::toQt(r.bodyFatRange));
+    plan->lbBMI->setText(gui::toQt(r.bmiCaption));
+    plan->lbBMIRange->setText(gui::toQt(r.bmiRange));
 }
 
 void TwMain::cbRecalcGoalsClick() {
     const diet::GoalsResult g = diet::RecalcGoals(diet::ReadProfileFields(readFields()), planSwitches());
-    ProfilePage* p = m_profilePage;
-    PlanPage* plan = m_planPage;
-    plan->lbTargetDesc->setText(toQt(g.targetDescription));
-    p->lbMetabolism->setText(toQt(g.profile.metabolism));
-    p->lbCalories->setText(toQt(g.profile.calories));
-    p->lbChangeWord->setText(toQt(g.profile.changeWord));
-    p->lbWeeklyChange->setText(toQt(g.profile.weeklyChange));
-    p->lbWeeks->setText(toQt(g.profile.weeks));
-    plan->lbPlanFigure->setText(toQt(g.plan.caloriesPerDay));
-    plan->lbCalIn->setText(toQt(g.plan.caloriesPerDay));
-    plan->lbMetabUsed->setText(toQt(g.plan.metabolism));
-    plan->lbExerciseUsed->setText(toQt(g.plan.exercise));
-    plan->lbTotalUsed->setText(toQt(g.plan.totalUsed));
-    plan->lbNet->setText(toQt(g.plan.net));
-    plan->lbPlanWeekly->setText(toQt(g.plan.weeklyChange));
+    profile::ui::ProfilePage* p = m_profilePage;
+    diet::ui::PlanPage* plan = m_planPage;
+    plan->lbTargetDesc->setText(gui::toQt(g.targetDescription));
+    p->lbMetabolism->setText(gui::toQt(g.profile.metabolism));
+    p->lbCalories->setText(gui::toQt(g.profile.calories));
+    p->lbChangeWord->setText(gui::toQt(g.profile.changeWord));
+    p->lbWeeklyChange->setText(gui::toQt(g.profile.weeklyChange));
+    p->lbWeeks->setText(gui::toQt(g.profile.weeks));
+    plan->lbPlanFigure->setText(gui::toQt(g.plan.caloriesPerDay));
+    plan->lbCalIn->setText(gui::toQt(g.plan.caloriesPerDay));
+    plan->lbMetabUsed->setText(gui::toQt(g.plan.metabolism));
+    plan->lbExerciseUsed->setText(gui::toQt(g.plan.exercise));
+    plan->lbTotalUsed->setText(gui::toQt(g.plan.totalUsed));
+    plan->lbNet->setText(gui::toQt(g.plan.net));
+    plan->lbPlanWeekly->setText(gui::toQt(g.plan.weeklyChange));
     if (g.calorieTarget) m_profile.user().calorietarget = *g.calorieTarget;
     Recalc();
 }
@@ -245,7 +228,7 @@ void TwMain::onWeightEdited() {
     if (fieldEventsOff()) return;
     const QString weight = m_profilePage->edWeight->text();
     m_planPage->lbCurrentWeight->setText(weight);
-    m_profile.user().weight = recipes::PlainValue(fromQt(weight));
+    m_profile.user().weight = recipes::PlainValue(gui::fromQt(weight));
     m_profile.profileEdited();
     cbRecalcMetabClick();
     cbRecalcGoalsClick();
@@ -271,20 +254,20 @@ void TwMain::onDietTypeChanged() {
 }
 
 void TwMain::cbMeasureChange() {
-    ProfilePage* p = m_profilePage;
+    profile::ui::ProfilePage* p = m_profilePage;
     const diet::Units from = diet::UnitsOfMeasure(m_profile.user().measure);
     const diet::Units to = p->edMeasure->currentIndex() == 1 ? diet::Units::Metric : diet::Units::English;
-    const diet::MeasureFields fields{Text(p->edHeight), Text(p->edWaist), Text(p->edWeight), Text(p->edTarget),
-                                     p->edweekly->currentIndex()};
+    const diet::MeasureFields fields{Text(p->edHeight), Text(p->edWaist), Text(p->edWeight),
+                                     Text(p->edTarget), p->edweekly->currentIndex()};
     const std::optional<diet::MeasureFields> converted = diet::MeasureChange(from, to, fields);
     if (!converted) return;
     ++m_showing;
-    p->edHeight->setText(toQt(converted->height));
-    p->edWaist->setText(toQt(converted->waist));
-    p->edWeight->setText(toQt(converted->weight));
+    p->edHeight->setText(gui::toQt(converted->height));
+    p->edWaist->setText(gui::toQt(converted->waist));
+    p->edWeight->setText(gui::toQt(converted->weight));
     m_planPage->lbCurrentWeight->setText(p->edWeight->text());
     // No target stays no target, rather than becoming "0".
-    if (!p->edTarget->text().trimmed().isEmpty()) p->edTarget->setText(toQt(converted->target));
+    if (!p->edTarget->text().trimmed().isEmpty()) p->edTarget->setText(gui::toQt(converted->target));
     p->setUnits(to == diet::Units::Metric, converted->weekly);
     --m_showing;
     m_profile.user().measure = std::string(diet::MeasureName(to));
@@ -295,36 +278,37 @@ void TwMain::cbMeasureChange() {
 }
 
 bool TwMain::SaveUser() {
-    WaitCursor wait;
+    gui::WaitCursor wait;
     const std::string base = m_profile.UserToSave();
-    writeSettings({{std::string(kLastUserKey), base},
-                   {std::string(kLastTabKey), std::to_string(m_output->currentIndex())}});
+    writeSettings({{std::string(platform::kLastUserKey), base},
+                   {std::string(platform::kLastTabKey), std::to_string(m_output->currentIndex())}});
     if (!m_profile.loaded() || base.empty()) {
-        NormalCursor normal;
-        dialogs().showMessage(MessageKind::Information, "No user is loaded, so there is no profile to save.");
+        gui::NormalCursor normal;
+        dialogs().showMessage(gui::MessageKind::Information,
+                              "No user is loaded, so there is no profile to save.");
         return false;
     }
 
-    ProfilePage* p = m_profilePage;
+    profile::ui::ProfilePage* p = m_profilePage;
     profile::TUserRec rec = m_profile.user();
     rec.name = Text(p->edName);
     const std::string typed = Text(p->edPassword);
     if (typed.empty()) rec.password.clear();
     if (typed != rec.password) {
-        NormalCursor normal;
-        const std::optional<QString> again = dialogs().askPassword(PasswordWindow::Verify);
+        gui::NormalCursor normal;
+        const std::optional<QString> again = dialogs().askPassword(gui::PasswordWindow::Verify);
         if (!again) {
-            dialogs().showMessage(MessageKind::Information, toQt(kSaveCancelledMessage));
+            dialogs().showMessage(gui::MessageKind::Information, gui::toQt(kSaveCancelledMessage));
             return false;
         }
-        if (platform::ToLowerCp1252(fromQt(*again)) != platform::ToLowerCp1252(typed)) {
-            dialogs().showMessage(MessageKind::Information, toQt(kPasswordMismatchMessage));
+        if (platform::ToLowerCp1252(gui::fromQt(*again)) != platform::ToLowerCp1252(typed)) {
+            dialogs().showMessage(gui::MessageKind::Information, gui::toQt(kPasswordMismatchMessage));
             return false;
         }
         rec.password = typed;
     }
 
-    const std::string age = fromQt(p->edAge->text().trimmed());
+    const std::string age = gui::fromQt(p->edAge->text().trimmed());
     rec.age = age.empty() ? -1.0f : static_cast<float>(recipes::RoundedValue(age));
     rec.measure = p->edMeasure->currentIndex() == 1 ? "Metric" : "English";
     rec.height = static_cast<float>(recipes::RoundedValue(Text(p->edHeight)));
@@ -344,18 +328,18 @@ bool TwMain::SaveUser() {
     const profile::SaveResult result = m_profile.SaveUser();
     if (!result.saved) {
         m_profile.user() = before;
-        NormalCursor normal;
-        dialogs().showMessage(MessageKind::Warning, toQt(result.message));
+        gui::NormalCursor normal;
+        dialogs().showMessage(gui::MessageKind::Warning, gui::toQt(result.message));
         return false;
     }
-    setWindowTitle("Zelko: " + toQt(rec.name));
+    setWindowTitle("Zelko: " + gui::toQt(rec.name));
     return true;
 }
 
 void TwMain::ShowQuickTips(std::string_view tip) {
     TwQuickTips tips(tip, this);
     dialogs().execDialog(tips);
-    ProfilePage* p = m_profilePage;
+    profile::ui::ProfilePage* p = m_profilePage;
     QWidget* field = tip == "password"   ? static_cast<QWidget*>(p->edPassword)
                      : tip == "activity" ? static_cast<QWidget*>(p->edActivity)
                      : tip == "diettype" ? static_cast<QWidget*>(p->edDietType)
@@ -364,15 +348,15 @@ void TwMain::ShowQuickTips(std::string_view tip) {
 }
 
 void TwMain::ShowBmiInfo() {
-    TwBMIInfo info(m_planPage->lbBMI->text(), this);
+    diet::ui::TwBMIInfo info(m_planPage->lbBMI->text(), this);
     dialogs().execDialog(info);
 }
 
 void TwMain::ShowBodyFatInfo() {
-    const diet::Sex sex = diet::ReadSex(fromQt(m_profilePage->edSex->currentText()));
+    const diet::Sex sex = diet::ReadSex(gui::fromQt(m_profilePage->edSex->currentText()));
     bool ok = false;
     const int percent = m_planPage->lbBodyFat->text().toInt(&ok);
-    TwBodyFatInfo info(sex, ok ? percent : 0, this);
+    diet::ui::TwBodyFatInfo info(sex, ok ? percent : 0, this);
     dialogs().execDialog(info);
 }
 

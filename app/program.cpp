@@ -8,15 +8,17 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/clock.h"
 #include "app/command_line.h"
-#include "app/data_folder.h"
-#include "app/dialogs.h"
 #include "app/engine_display.h"
 #include "app/engine_start.h"
 #include "app/menu_main.h"
 #include "app/system_locale.h"
-#include "app/text_convert.h"
+#include "app/version.h"
+#include "gui/dialogs.h"
+#include "gui/text_convert.h"
+#include "platform/clock.h"
+#include "platform/data_folder.h"
+#include "profile/ui/wPassword.h"
 
 #ifndef ZELKO_SHIPPED_BUILD_DIR
 #define ZELKO_SHIPPED_BUILD_DIR ""
@@ -48,7 +50,8 @@ int RunZelko(int argc, char** argv) {
         std::fputs(VersionText().c_str(), stdout);
         return 0;
     }
-    const DataFolderChoice folder = ChooseDataFolder(line.dataDir, ProcessEnvironment());
+    const platform::DataFolderChoice folder =
+        platform::ChooseDataFolder(line.dataDir, platform::ProcessEnvironment());
 
     // The toolkit takes its own options (-platform, -style ...) from what is left.
     std::vector<std::string> args = line.toolkitArgs;
@@ -59,24 +62,26 @@ int RunZelko(int argc, char** argv) {
     QApplication app(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName("zelko");
     QApplication::setWindowIcon(QIcon(":/pictures/about.jpg"));
-    QtDialogService dialogs;
+    gui::QtDialogService dialogs(gui::toQt(kApplicationTitle));
+    dialogs.setPasswordPrompt(&profile::ui::AskPassword);
 
     auto fail = [&dialogs](const std::string& text) {
         std::fprintf(stderr, "zelko: %s\n", text.c_str());
-        if (CanShowWindows()) dialogs.showMessage(MessageKind::Error, toQt(text));
+        if (CanShowWindows()) dialogs.showMessage(gui::MessageKind::Error, gui::toQt(text));
         return 1;
     };
     if (!folder.error.empty()) return fail(folder.error);
-    const std::optional<std::string> shipped = FindShippedFolder(CurrentProgramPath(), ZELKO_SHIPPED_BUILD_DIR);
-    const DataFolderReport report = PrepareDataFolder(folder.path, shipped);
+    const std::optional<std::string> shipped =
+        platform::FindShippedFolder(platform::CurrentProgramPath(), ZELKO_SHIPPED_BUILD_DIR);
+    const platform::DataFolderReport report = platform::PrepareDataFolder(folder.path, shipped);
     if (!report.ok) return fail(report.error);
     if (!report.warning.empty()) {
         std::fprintf(stderr, "zelko: %s\n", report.warning.c_str());
-        if (CanShowWindows()) dialogs.showMessage(MessageKind::Warning, toQt(report.warning));
+        if (CanShowWindows()) dialogs.showMessage(gui::MessageKind::Warning, gui::toQt(report.warning));
     }
 
     const EngineDisplayScope engineDisplay(dialogs);
-    SystemClock clock;
+    platform::SystemClock clock;
     StartEngine(EngineLocaleOf(QLocale::system()), static_cast<int>(clock.today().year()));
     MainEnvironment env;
     env.dataFolder = folder.path;

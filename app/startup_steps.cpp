@@ -2,9 +2,9 @@
 // table fails.
 #include "app/startup_steps.h"
 
-#include "app/dialogs.h"
 #include "app/main_tables.h"
 #include "app/menu_main.h"
+#include "gui/dialogs.h"
 
 namespace zelko::app {
 namespace {
@@ -34,12 +34,14 @@ const TableRole* RoleOf(const std::string& file) {
     return nullptr;
 }
 
-QString Path(const std::string& path) { return QString::fromStdString(path); }
+QString Path(const std::string& path) {
+    return QString::fromStdString(path);
+}
 
 StepOutcome OpenTables(TwMain& w) {
     const std::optional<TableFailure> failure = w.tables().Open();
     if (!failure) return StepOutcome::Continue;
-    w.dialogs().showMessage(MessageKind::Error,
+    w.dialogs().showMessage(gui::MessageKind::Error,
                             OpenFailureMessage(*failure, w.dataFolder(), w.shippedFolder().value_or("")));
     return StepOutcome::Stop;
 }
@@ -47,13 +49,13 @@ StepOutcome OpenTables(TwMain& w) {
 StepOutcome PrepareCatalogue(TwMain& w) {
     const std::optional<TableFailure> failure = w.tables().PrepareCatalogue();
     if (!failure) return StepOutcome::Continue;
-    w.dialogs().showMessage(MessageKind::Error, PrepareFailureMessage(*failure, w.dataFolder()));
+    w.dialogs().showMessage(gui::MessageKind::Error, PrepareFailureMessage(*failure, w.dataFolder()));
     return StepOutcome::Stop;
 }
 
 void CloseTables(TwMain& w) {
     const std::vector<TableFailure> failures = w.tables().Close();
-    if (!failures.empty()) w.dialogs().showMessage(MessageKind::Warning, CloseFailureMessage(failures));
+    if (!failures.empty()) w.dialogs().showMessage(gui::MessageKind::Warning, CloseFailureMessage(failures));
 }
 
 }  // namespace
@@ -71,7 +73,8 @@ StartupSteps DefaultStartupSteps() {
     return steps;
 }
 
-QString OpenFailureMessage(const TableFailure& failure, const std::string& folder, const std::string& shippedFolder) {
+QString OpenFailureMessage(const TableFailure& failure, const std::string& folder,
+                           const std::string& shippedFolder) {
     QString text;
     const TableRole* role = RoleOf(failure.file);
     if (failure.file.empty()) {
@@ -85,7 +88,8 @@ QString OpenFailureMessage(const TableFailure& failure, const std::string& folde
     if (role && role->shipped) {
         text += "The file may be damaged. It is one of the files that come with Zelko!";
         if (!shippedFolder.empty()) {
-            text += "; copying it and its index file (.MDX) again from " + Path(shippedFolder) + " repairs it";
+            text +=
+                "; copying it and its index file (.MDX) again from " + Path(shippedFolder) + " repairs it";
         }
         text += ".\n";
     } else if (role) {
@@ -102,9 +106,11 @@ QString PrepareFailureMessage(const TableFailure& failure, const std::string& fo
 }
 
 QString CloseFailureMessage(const std::vector<TableFailure>& failures) {
-    QString text = "Zelko! could not close these tables properly; the latest changes to them may be missing:\n";
+    QString text =
+        "Zelko! could not close these tables properly; the latest changes to them may be missing:\n";
     for (const TableFailure& failure : failures) {
-        text += "\n\"" + Path(failure.file.empty() ? failure.component : failure.file) + "\": " + Path(failure.detail);
+        text += "\n\"" + Path(failure.file.empty() ? failure.component : failure.file) +
+                "\": " + Path(failure.detail);
     }
     return text;
 }

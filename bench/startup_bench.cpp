@@ -16,14 +16,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/clock.h"
 #include "app/engine_display.h"
 #include "app/engine_start.h"
 #include "app/menu_main.h"
 #include "app/system_locale.h"
-#include "app/tests/support/catalogue_folder.h"
 #include "app/tests/support/harness.h"
-#include "app/tests/support/profiles.h"
+#include "platform/clock.h"
+#include "tests/support/catalogue_folder.h"
+#include "tests/support/profiles.h"
 
 namespace zelko::app::testing {
 namespace {
@@ -32,15 +32,16 @@ struct Setup {
     TempFolder folder;
     ScriptedDialogs dialogs;
     EngineDisplayScope engineDisplay{dialogs};
-    FixedClock clock{TestToday()};
+    platform::FixedClock clock{TestToday()};
     bool catalogue = false;
 
     explicit Setup(bool withProfile) {
         catalogue = !CatalogueMissingReason() && SeedWithShippedFiles(folder.path());
         if (withProfile) {
             folder.write("user001._zk", ProfileFileText({}));
-            folder.write("LocalReg.ini", "[settings]\nLastUser=user001\nLastTab=0\n[windows]\nwMain_X=20\n"
-                                         "wMain_Y=20\nwMain_W=900\nwMain_H=640\n");
+            folder.write("LocalReg.ini",
+                         "[settings]\nLastUser=user001\nLastTab=0\n[windows]\nwMain_X=20\n"
+                         "wMain_Y=20\nwMain_W=900\nwMain_H=640\n");
         }
     }
 
@@ -55,7 +56,8 @@ struct Setup {
         env.showBanner = true;
         auto window = std::make_unique<TwMain>(std::move(env));
         if (window->stopped()) {
-            for (const QString& message : dialogs.messages()) std::fprintf(stderr, "%s\n", qPrintable(message));
+            for (const QString& message : dialogs.messages())
+                std::fprintf(stderr, "%s\n", qPrintable(message));
             return window;
         }
         window->show();
@@ -102,7 +104,8 @@ int main(int argc, char** argv) {
         zelko::app::testing::Setup setup(true);
         const auto begin = std::chrono::steady_clock::now();
         auto window = setup.start();
-        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        const auto ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         std::printf("cold start (first in process): %.1f ms\n", ms);
         zelko::app::testing::Setup::finish(window);
     }

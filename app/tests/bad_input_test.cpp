@@ -11,10 +11,10 @@
 #include <filesystem>
 
 #include "app/menu_main.h"
-#include "app/profile_page.h"
 #include "app/tests/support/harness.h"
-#include "app/tests/support/profiles.h"
 #include "platform/atomic_file.h"
+#include "profile/ui/profile_page.h"
+#include "tests/support/profiles.h"
 
 #ifndef ZELKO_PROGRAM
 #define ZELKO_PROGRAM "zelko"
@@ -45,9 +45,11 @@ TEST(BadInput, DamagedProfilesLoadWithDefaultsAndStayUntouched) {
          "[profile]\nname=G\nweight=abc\nwaist=1e999\nage=xyz\nheight=-5\nactivity=99\nmeasure=\nsex=Q\n"
          "dailymeals=lots\n[goal]\nweekly=-5\nstyle=77\nexercise=9\ntarget=many\n",
          "G", "180", "", 2, "1 pound"},
-        {"duplicate keys", "[profile]\nname=First\nname=Second\nage=40\nage=50\n", "First", "180", "40", 2, "1 pound"},
-        {"very long line", "[profile]\nname=" + std::string(200000, 'n') + "\nweight=" + std::string(5000, '9') + "\n",
-         nullptr, "180", "", 2, "1 pound"},
+        {"duplicate keys", "[profile]\nname=First\nname=Second\nage=40\nage=50\n", "First", "180", "40", 2,
+         "1 pound"},
+        {"very long line",
+         "[profile]\nname=" + std::string(200000, 'n') + "\nweight=" + std::string(5000, '9') + "\n", nullptr,
+         "180", "", 2, "1 pound"},
         {"binary junk", Junk(), nullptr, nullptr, nullptr, -1, nullptr},
         {"junk after a good profile", ProfileFileText({}) + Junk(), "Anna", "150", "30", 0, "1 pound"},
     };
@@ -59,7 +61,7 @@ TEST(BadInput, DamagedProfilesLoadWithDefaultsAndStayUntouched) {
         ASSERT_FALSE(w.stopped());
         EXPECT_EQ(w.CurrentUser(), "user001");
         EXPECT_TRUE(h.dialogs.shown().empty());
-        ProfilePage* p = w.profilePage();
+        profile::ui::ProfilePage* p = w.profilePage();
         if (c.name) {
             EXPECT_EQ(p->edName->text(), c.name);
         }
@@ -110,7 +112,8 @@ TEST(BadInput, ProfileWhoseNameCarriesNoNumberIsRefusedClearly) {
     TwMain& w = h.start();
     EXPECT_TRUE(w.stopped());
     ASSERT_EQ(h.dialogs.messages().size(), 1u);
-    EXPECT_TRUE(h.dialogs.messages()[0].contains("three-digit user number")) << h.dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(h.dialogs.messages()[0].contains("three-digit user number"))
+        << h.dialogs.messages()[0].toStdString();
 }
 
 TEST(BadInput, DataFolderThatRefusesWritesIsReportedAndNothingIsLost) {
@@ -121,14 +124,16 @@ TEST(BadInput, DataFolderThatRefusesWritesIsReportedAndNothingIsLost) {
     w.profilePage()->edName->setText("Anna edited");
     ASSERT_TRUE(w.ProfileDirty());
 
-    platform::SetAtomicWriteFaultHookForTesting(
-        [](platform::AtomicWriteStep step) { return step == platform::AtomicWriteStep::CreateTemp ? EROFS : 0; });
+    platform::SetAtomicWriteFaultHookForTesting([](platform::AtomicWriteStep step) {
+        return step == platform::AtomicWriteStep::CreateTemp ? EROFS : 0;
+    });
     EXPECT_FALSE(w.SaveUser());
     EXPECT_TRUE(w.ProfileDirty());
     EXPECT_EQ(w.user().name, "Anna");
     ASSERT_EQ(h.dialogs.messages().size(), 2u);
     EXPECT_TRUE(h.dialogs.messages()[0].startsWith("Zelko! could not save its settings"));
-    EXPECT_TRUE(h.dialogs.messages()[1].startsWith("Your profile could not be saved; the file on disk was left as it was."));
+    EXPECT_TRUE(h.dialogs.messages()[1].startsWith(
+        "Your profile could not be saved; the file on disk was left as it was."));
 
     // Closing tries once more and says so; the settings failure is not repeated.
     h.dialogs.clear();

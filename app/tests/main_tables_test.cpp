@@ -14,10 +14,10 @@
 #include <map>
 
 #include "app/main_tables.h"
-#include "app/tests/support/catalogue_folder.h"
 #include "app/tests/support/harness.h"
 #include "datasets/UTzFDS.h"
 #include "datasets/UTzMDS.h"
+#include "tests/support/catalogue_folder.h"
 
 namespace zelko::app {
 // Failures print readably in test output.
@@ -43,14 +43,15 @@ std::vector<std::string> SemaphoreFiles(const TempFolder& folder) {
 std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
     std::map<std::string, std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
-        if (entry.is_regular_file()) files[entry.path().filename().string()] = folder.read(entry.path().filename().string());
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = folder.read(entry.path().filename().string());
     }
     return files;
 }
 
 std::vector<datasets::TTzDataSet*> AllOpened(const MainTables& t) {
-    return {&t.dbTabs(),    &t.dbGroups(), &t.dbFoods(),   &t.dbFavorites(), &t.dbNutr(),
-            &t.dbVDiary(),  &t.dbTIndex(), &t.dbRecipes(), &t.dbIngred(),    &t.dbExercise()};
+    return {&t.dbTabs(),   &t.dbGroups(), &t.dbFoods(),   &t.dbFavorites(), &t.dbNutr(),
+            &t.dbVDiary(), &t.dbTIndex(), &t.dbRecipes(), &t.dbIngred(),    &t.dbExercise()};
 }
 
 std::string Str10(long n) {
@@ -78,7 +79,8 @@ TEST(MainTables, ShippedCatalogueOpensPreparesAndClosesLeavingNoSemaphore) {
         ASSERT_TRUE(t.dbTIndex().Find("butt"));
         const long food = t.dbTIndex().GetLongField("item_num");
         ASSERT_TRUE(t.dbFoods().FindExact(Str10(food)));
-        EXPECT_NE(t.dbFoods().GetCField("food").find("utter"), std::string::npos) << t.dbFoods().GetCField("food");
+        EXPECT_NE(t.dbFoods().GetCField("food").find("utter"), std::string::npos)
+            << t.dbFoods().GetCField("food");
         t.dbGroups().SetOrderTo(2);
         ASSERT_TRUE(t.dbGroups().FindExact(Str10(t.dbFoods().GetLongField("group_num"))));
         t.dbTabs().SetOrderTo(2);
@@ -95,7 +97,8 @@ TEST(MainTables, ShippedCatalogueOpensPreparesAndClosesLeavingNoSemaphore) {
     // Nothing to prepare in a fresh catalogue: the food table is as shipped; the user's tables
     // were made empty on the first start.
     EXPECT_EQ(folder.read("foods30.dbf"), shippedFoods);
-    for (const char* made : {"recipe.dbf", "ingred.dbf", "dbexercise.dbf"}) EXPECT_TRUE(folder.exists(made)) << made;
+    for (const char* made : {"recipe.dbf", "ingred.dbf", "dbexercise.dbf"})
+        EXPECT_TRUE(folder.exists(made)) << made;
 }
 
 TEST(MainTables, EmptyFolderGetsEmptyTablesAndTheTablesCloseWithTheirOwner) {
@@ -109,8 +112,8 @@ TEST(MainTables, EmptyFolderGetsEmptyTablesAndTheTablesCloseWithTheirOwner) {
         // No Close: the owner's end closes them.
     }
     EXPECT_EQ(SemaphoreFiles(folder), std::vector<std::string>{});
-    for (const char* file : {"tabs.dbf", "groups.dbf", "foods30.dbf", "fav30.dbf", "zelknutr.dbf", "tindex30.dbf",
-                             "recipe.dbf", "ingred.dbf", "dbexercise.dbf"}) {
+    for (const char* file : {"tabs.dbf", "groups.dbf", "foods30.dbf", "fav30.dbf", "zelknutr.dbf",
+                             "tindex30.dbf", "recipe.dbf", "ingred.dbf", "dbexercise.dbf"}) {
         EXPECT_TRUE(folder.exists(file)) << file;
     }
 }
@@ -129,13 +132,15 @@ TEST(MainTables, DamagedTableIsDescribedLeftAsItWasAndTheOthersClose) {
     }
     const struct {
         const char* what;
-        const char* file;        // the file damaged
+        const char* file;  // the file damaged
         std::function<std::string(const std::string&)> damage;
-        const char* failing;     // the table that cannot be opened
+        const char* failing;  // the table that cannot be opened
         const char* component;
     } cases[] = {
-        {"junk food table", "foods30.dbf", [](const std::string&) { return Junk(5000); }, "foods30.dbf", "dbFoods"},
-        {"empty tabs table", "tabs.dbf", [](const std::string&) { return std::string(); }, "tabs.dbf", "dbTabs"},
+        {"junk food table", "foods30.dbf", [](const std::string&) { return Junk(5000); }, "foods30.dbf",
+         "dbFoods"},
+        {"empty tabs table", "tabs.dbf", [](const std::string&) { return std::string(); }, "tabs.dbf",
+         "dbTabs"},
         {"favourites cut inside the header", "fav30.dbf",
          [](const std::string& bytes) { return bytes.substr(0, 40); }, "fav30.dbf", "dbFavorites"},
         {"nutrient table with a header of junk", "zelknutr.dbf",
@@ -192,7 +197,8 @@ TEST(MainTables, EarlierCatalogueThatCannotBeReadIsReportedAndKept) {
 // its files lose their write rights; root, whom rights do not stop, runs the work in a child
 // process that sees the folder through a read-only mount. The work's answer, or nothing when
 // neither can be arranged.
-std::optional<std::string> WithReadOnlyFolder(const std::string& folder, const std::function<std::string()>& work) {
+std::optional<std::string> WithReadOnlyFolder(const std::string& folder,
+                                              const std::function<std::string()>& work) {
     if (::geteuid() != 0) {
         std::vector<fs::path> paths{folder};
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) paths.push_back(entry.path());
@@ -224,7 +230,8 @@ std::optional<std::string> WithReadOnlyFolder(const std::string& folder, const s
     ::close(pipeEnds[1]);
     std::string answer;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, std::size_t(n));
     ::close(pipeEnds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

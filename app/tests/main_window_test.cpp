@@ -4,23 +4,23 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QTableWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <filesystem>
 
 #include "app/daily_log_page.h"
 #include "app/menu_main.h"
-#include "app/profile_page.h"
 #include "app/tests/support/harness.h"
-#include "app/tests/support/profiles.h"
 #include "app/tools_page.h"
-#include "app/window_messages.h"
+#include "gui/window_messages.h"
 #include "platform/ini_file.h"
+#include "profile/ui/profile_page.h"
+#include "tests/support/profiles.h"
 
 namespace zelko::app::testing {
 namespace {
@@ -33,11 +33,8 @@ TEST(MainWindow, RefusesSizesBelowTheLimits) {
         QSize asked;
         QSize got;
     } cases[] = {
-        {{500, 300}, {609, 426}},
-        {{608, 800}, {609, 800}},
-        {{900, 425}, {900, 426}},
-        {{609, 426}, {609, 426}},
-        {{1200, 900}, {1200, 900}},
+        {{500, 300}, {609, 426}}, {{608, 800}, {609, 800}},   {{900, 425}, {900, 426}},
+        {{609, 426}, {609, 426}}, {{1200, 900}, {1200, 900}},
     };
     for (const auto& c : cases) {
         w.resize(c.asked);
@@ -51,8 +48,9 @@ TEST(MainWindow, CommandsOfLaterPartsAreThereButDisabled) {
     h.folder.write("user001._zk", ProfileFileText({}));
     TwMain& w = h.start();
     const MainActions& a = w.actions();
-    for (QAction* action : {a.newUser, a.openUser, a.print, a.printBlank, a.printBlankPocket, a.foodDatabase,
-                            a.exerciseDatabase, a.graphs, a.vitamins, a.menuBuilder, a.recipes, a.logSettings}) {
+    for (QAction* action :
+         {a.newUser, a.openUser, a.print, a.printBlank, a.printBlankPocket, a.foodDatabase,
+          a.exerciseDatabase, a.graphs, a.vitamins, a.menuBuilder, a.recipes, a.logSettings}) {
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
     for (QAction* action : {a.save, a.exit, a.helpContents, a.about}) {
@@ -65,8 +63,8 @@ TEST(MainWindow, CommandsOfLaterPartsAreThereButDisabled) {
         for (QAction* action : a.edit) EXPECT_FALSE(action->isEnabled());
     }
     ToolsPage* tools = w.toolsPage();
-    for (QPushButton* b : {tools->btFoodDatabase, tools->btExerciseDatabase, tools->btGraphs, tools->btRecipes,
-                           tools->btMenuBuilder, tools->btSettings}) {
+    for (QPushButton* b : {tools->btFoodDatabase, tools->btExerciseDatabase, tools->btGraphs,
+                           tools->btRecipes, tools->btMenuBuilder, tools->btSettings}) {
         EXPECT_FALSE(b->isEnabled());
     }
     // Mnemonics and shortcuts of the commands that work.
@@ -104,7 +102,7 @@ TEST(MainWindow, WindowMessagesFromOtherWindows) {
     TwMain& w = h.start();
     DailyLogPage* log = w.dailyLogPage();
 
-    EXPECT_TRUE(SendWindowMessage(&w, MSG_LOG_CHANGED));
+    EXPECT_TRUE(gui::SendWindowMessage(&w, gui::MSG_LOG_CHANGED));
     EXPECT_TRUE(w.DayDirty());
     EXPECT_EQ(w.Output()->currentIndex(), TwMain::kPageDailyLog);
 
@@ -112,12 +110,12 @@ TEST(MainWindow, WindowMessagesFromOtherWindows) {
         std::intptr_t wParam;
         int tab;
         int panel;
-    } tabs[] = {{kExerciseTabParam, 6, DailyLogPage::ExercisePanel},
+    } tabs[] = {{gui::kExerciseTabParam, 6, DailyLogPage::ExercisePanel},
                 {7, 7, DailyLogPage::PersonalPanel},
                 {1, 1, DailyLogPage::FoodPanel},
                 {42, 1, DailyLogPage::FoodPanel}};  // no such tab: stays
     for (const auto& c : tabs) {
-        EXPECT_TRUE(SendWindowMessage(&w, MSG_SHOW_LOG_TAB, c.wParam));
+        EXPECT_TRUE(gui::SendWindowMessage(&w, gui::MSG_SHOW_LOG_TAB, c.wParam));
         EXPECT_EQ(log->pgDailyLog->currentIndex(), c.tab) << c.wParam;
         EXPECT_EQ(log->panels->currentIndex(), c.panel) << c.wParam;
     }
@@ -127,23 +125,26 @@ TEST(MainWindow, WindowMessagesFromOtherWindows) {
     profile::TUserRec changed = w.user();
     changed.dailywidth = {240, 50, 90};
     changed.summarytype = "zone";
-    EXPECT_TRUE(SendWindowMessage(&w, MSG_SETTINGS_APPLIED, 0, reinterpret_cast<std::intptr_t>(&changed)));
+    EXPECT_TRUE(
+        gui::SendWindowMessage(&w, gui::MSG_SETTINGS_APPLIED, 0, reinterpret_cast<std::intptr_t>(&changed)));
     EXPECT_EQ(w.user().summarytype, "zone");
     EXPECT_FALSE(w.ProfileDirty());
     EXPECT_EQ(platform::ReadIniString(h.folder.file("user001._zk"), "Display", "dailywidth_1", ""), "240");
     EXPECT_EQ(log->sgFood->columnWidth(1), 240);
 
     changed.foodselwidth = {300, 120};
-    EXPECT_TRUE(SendWindowMessage(&w, MSG_PROFILE_FROM_SELECTOR, 0, reinterpret_cast<std::intptr_t>(&changed)));
+    EXPECT_TRUE(gui::SendWindowMessage(&w, gui::MSG_PROFILE_FROM_SELECTOR, 0,
+                                       reinterpret_cast<std::intptr_t>(&changed)));
     EXPECT_EQ(w.user().foodselwidth[0], 300);
     EXPECT_TRUE(w.ProfileDirty());
 
-    EXPECT_FALSE(SendWindowMessage(&w, 1099));  // not a message of the main window
+    EXPECT_FALSE(gui::SendWindowMessage(&w, 1099));  // not a message of the main window
 }
 
 TEST(MainWindow, DatePanelStepsDayByDay) {
     MainHarness h;
-    h.clock.set(std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{1}});
+    h.clock.set(
+        std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{1}});
     TwMain& w = h.start();
     DailyLogPage* log = w.dailyLogPage();
     w.Output()->setCurrentIndex(TwMain::kPageDailyLog);
@@ -151,8 +152,10 @@ TEST(MainWindow, DatePanelStepsDayByDay) {
         QPushButton* button;
         const char* weekday;
         const char* date;
-    } steps[] = {{log->btPrevDay, "Thu.", "Feb 29, 2024"}, {log->btPrevDay, "Wed.", "Feb 28, 2024"},
-                 {log->btNextDay, "Thu.", "Feb 29, 2024"}, {log->btNextDay, "Fri.", "Mar 1, 2024"}};
+    } steps[] = {{log->btPrevDay, "Thu.", "Feb 29, 2024"},
+                 {log->btPrevDay, "Wed.", "Feb 28, 2024"},
+                 {log->btNextDay, "Thu.", "Feb 29, 2024"},
+                 {log->btNextDay, "Fri.", "Mar 1, 2024"}};
     for (const auto& s : steps) {
         QTest::mouseClick(s.button, Qt::LeftButton);
         EXPECT_EQ(log->lbWeekday->text(), s.weekday);
@@ -178,8 +181,9 @@ TEST(MainWindow, HelpContentsOpensTheHelpPagesInTheBrowser) {
     QTest::keyClick(&w, Qt::Key_F1);
     ASSERT_EQ(h.dialogs.shown().size(), 1u);
     EXPECT_EQ(h.dialogs.shown()[0].kind, Shown::Kind::Url);
-    EXPECT_EQ(h.dialogs.shown()[0].text,
-              QUrl::fromLocalFile(QString::fromStdString(h.folder.file("HelpFiles/help_index.html"))).toString());
+    EXPECT_EQ(
+        h.dialogs.shown()[0].text,
+        QUrl::fromLocalFile(QString::fromStdString(h.folder.file("HelpFiles/help_index.html"))).toString());
 
     // No browser: the user learns where the pages are.
     h.dialogs.clear();

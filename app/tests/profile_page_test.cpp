@@ -10,11 +10,11 @@
 
 #include "app/daily_log_page.h"
 #include "app/menu_main.h"
-#include "app/plan_page.h"
-#include "app/profile_page.h"
 #include "app/tests/support/harness.h"
-#include "app/tests/support/profiles.h"
+#include "diet/ui/plan_page.h"
 #include "platform/ini_file.h"
+#include "profile/ui/profile_page.h"
+#include "tests/support/profiles.h"
 
 namespace zelko::app::testing {
 namespace {
@@ -39,7 +39,7 @@ std::string Key(const MainHarness& h, const char* section, const char* key) {
 }
 
 class ProfilePageTest : public ::testing::Test {
-protected:
+  protected:
     TwMain& start(const ProfileSetup& setup = {}) {
         h.folder.write("user001._zk", ProfileFileText(setup));
         TwMain& w = h.start();
@@ -48,8 +48,8 @@ protected:
         return w;
     }
     MainHarness h;
-    ProfilePage* p = nullptr;
-    PlanPage* plan = nullptr;
+    profile::ui::ProfilePage* p = nullptr;
+    diet::ui::PlanPage* plan = nullptr;
 };
 
 TEST_F(ProfilePageTest, LoadingShowsTheProfileAndItsFigures) {
@@ -198,9 +198,11 @@ TEST_F(ProfilePageTest, ChangedPasswordMustBeVerifiedBeforeSaving) {
         std::optional<QString> retyped;
         const char* message;
     } refused[] = {
-        {std::nullopt, "Save has been cancelled; You must either verify your password or remove it before saving."},
+        {std::nullopt,
+         "Save has been cancelled; You must either verify your password or remove it before saving."},
         {QString("Tulip8"),
-         "Your password did not match, save has been cancelled; You must either verify your password or remove it "
+         "Your password did not match, save has been cancelled; You must either verify your password or "
+         "remove it "
          "before saving."},
     };
     Type(p->edPassword, "Tulip7");
@@ -209,7 +211,7 @@ TEST_F(ProfilePageTest, ChangedPasswordMustBeVerifiedBeforeSaving) {
         h.dialogs.password(c.retyped);
         EXPECT_FALSE(w.SaveUser());
         ASSERT_EQ(h.dialogs.shown().size(), 2u);
-        EXPECT_EQ(h.dialogs.shown()[0].passwordWindow, PasswordWindow::Verify);
+        EXPECT_EQ(h.dialogs.shown()[0].passwordWindow, gui::PasswordWindow::Verify);
         EXPECT_EQ(h.dialogs.shown()[1].text, c.message);
         EXPECT_EQ(h.folder.read("user001._zk"), before);
         EXPECT_TRUE(w.ProfileDirty());

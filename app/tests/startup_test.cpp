@@ -11,10 +11,10 @@
 
 #include "app/daily_log_page.h"
 #include "app/menu_main.h"
-#include "app/profile_page.h"
 #include "app/tests/support/harness.h"
-#include "app/tests/support/profiles.h"
 #include "platform/ini_file.h"
+#include "profile/ui/profile_page.h"
+#include "tests/support/profiles.h"
 
 namespace zelko::app::testing {
 namespace {
@@ -72,7 +72,8 @@ TEST(Startup, LastUserAndLastTabChooseTheUserAndThePage) {
         {"", "-1", {}, "", 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.lastUser ? c.lastUser : "(no store)") + " / " + (c.lastTab ? c.lastTab : ""));
+        SCOPED_TRACE(std::string(c.lastUser ? c.lastUser : "(no store)") + " / " +
+                     (c.lastTab ? c.lastTab : ""));
         MainHarness h;
         if (c.lastUser) {
             h.folder.write("LocalReg.ini", std::string("[settings]\nLastUser=") + c.lastUser +
@@ -121,7 +122,7 @@ TEST(Startup, PasswordOfTheLastUser) {
 
         TwMain& w = h.start();
         ASSERT_EQ(h.dialogs.shown().front().kind, Shown::Kind::Password);
-        EXPECT_EQ(h.dialogs.shown().front().passwordWindow, PasswordWindow::Enter);
+        EXPECT_EQ(h.dialogs.shown().front().passwordWindow, gui::PasswordWindow::Enter);
         if (c.loaded) {
             EXPECT_FALSE(w.stopped());
             EXPECT_EQ(w.CurrentUser(), "user002");
@@ -161,7 +162,7 @@ TEST(Startup, TableStepsRunUnderTheBannerAndMayStopTheStart) {
                               }});
     h.steps.tables.push_back({"repair the diary", [&](TwMain& w) {
                                   ran.push_back("repair");
-                                  w.dialogs().showMessage(MessageKind::Information,
+                                  w.dialogs().showMessage(gui::MessageKind::Information,
                                                           "Sorry, cannot run with a corrupted file.");
                                   return StepOutcome::Stop;
                               }});

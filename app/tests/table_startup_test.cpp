@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "app/menu_main.h"
-#include "app/tests/support/catalogue_folder.h"
 #include "app/tests/support/harness.h"
-#include "app/tests/support/profiles.h"
 #include "datasets/UTzFDS.h"
 #include "datasets/UTzMDS.h"
+#include "tests/support/catalogue_folder.h"
+#include "tests/support/profiles.h"
 
 namespace zelko::app::testing {
 namespace {
@@ -34,8 +34,8 @@ std::vector<std::string> StepNames(const StartupSteps& steps) {
 
 TEST(TableStartup, DefaultStepsOpenTheTablesLeaveTheDiaryItsPlacesAndCloseTheTables) {
     EXPECT_EQ(StepNames(DefaultStartupSteps()),
-              (std::vector<std::string>{kStepOpenTables, kStepDiary, kStepPrepareCatalogue, kStepDiaryPlaceholder,
-                                        kStepCloseTables}));
+              (std::vector<std::string>{kStepOpenTables, kStepDiary, kStepPrepareCatalogue,
+                                        kStepDiaryPlaceholder, kStepCloseTables}));
 }
 
 TEST(TableStartup, ShippedCatalogueIsOpenWhileTheWindowIsAndClosedWithIt) {
@@ -48,14 +48,17 @@ TEST(TableStartup, ShippedCatalogueIsOpenWhileTheWindowIsAndClosedWithIt) {
     // What the banner covers, and what closing has done before the store is written.
     bool bannerUpWhileOpening = false;
     bool closedBeforeTheStore = false;
-    h.steps.tables.insert(h.steps.tables.begin() + 1, StartupStep{"look", [&](TwMain&) {
-                              for (QWidget* top : QApplication::topLevelWidgets()) {
-                                  if (top->objectName() == "wBanner" && top->isVisible()) bannerUpWhileOpening = true;
-                              }
-                              return StepOutcome::Continue;
-                          }});
+    h.steps.tables.insert(h.steps.tables.begin() + 1,
+                          StartupStep{"look", [&](TwMain&) {
+                                          for (QWidget* top : QApplication::topLevelWidgets()) {
+                                              if (top->objectName() == "wBanner" && top->isVisible())
+                                                  bannerUpWhileOpening = true;
+                                          }
+                                          return StepOutcome::Continue;
+                                      }});
     h.steps.closing.push_back({"look", [&](TwMain& w) {
-                                   closedBeforeTheStore = !w.tables().anyOpen() && !AnySemaphoreFile(h.folder) &&
+                                   closedBeforeTheStore = !w.tables().anyOpen() &&
+                                                          !AnySemaphoreFile(h.folder) &&
                                                           !h.folder.exists("LocalReg.ini");
                                }});
 
@@ -64,12 +67,10 @@ TEST(TableStartup, ShippedCatalogueIsOpenWhileTheWindowIsAndClosedWithIt) {
     EXPECT_TRUE(h.dialogs.shown().empty());
     EXPECT_TRUE(bannerUpWhileOpening);
     EXPECT_EQ(w.CurrentUser(), "user001");
-    for (datasets::TTzDataSet* table :
-         std::initializer_list<datasets::TTzDataSet*>{&w.tables().dbTabs(), &w.tables().dbGroups(),
-                                                      &w.tables().dbFoods(), &w.tables().dbFavorites(),
-                                                      &w.tables().dbNutr(), &w.tables().dbVDiary(),
-                                                      &w.tables().dbTIndex(), &w.tables().dbRecipes(),
-                                                      &w.tables().dbIngred(), &w.tables().dbExercise()}) {
+    for (datasets::TTzDataSet* table : std::initializer_list<datasets::TTzDataSet*>{
+             &w.tables().dbTabs(), &w.tables().dbGroups(), &w.tables().dbFoods(), &w.tables().dbFavorites(),
+             &w.tables().dbNutr(), &w.tables().dbVDiary(), &w.tables().dbTIndex(), &w.tables().dbRecipes(),
+             &w.tables().dbIngred(), &w.tables().dbExercise()}) {
         EXPECT_TRUE(table->active()) << table->name();
     }
     EXPECT_GT(w.tables().dbFoods().RecCount(), 8000u);
@@ -95,13 +96,19 @@ TEST(TableStartup, TableThatCannotBeOpenedOrPreparedEndsTheStartWithAClearMessag
         std::string bytes;
         std::vector<const char*> says;
     } cases[] = {
-        {"junk food list", "foods30.dbf", Junk(5000),
-         {"cannot open the table \"foods30.dbf\" (the food list)", "Not a dBASE data file", "come with Zelko!",
-          "Zelko! closes now."}},
-        {"empty favourites", "fav30.dbf", "",
+        {"junk food list",
+         "foods30.dbf",
+         Junk(5000),
+         {"cannot open the table \"foods30.dbf\" (the food list)", "Not a dBASE data file",
+          "come with Zelko!", "Zelko! closes now."}},
+        {"empty favourites",
+         "fav30.dbf",
+         "",
          {"cannot open the table \"fav30.dbf\" (your own foods and recipe foods)", "restore the file",
           "Zelko! closes now."}},
-        {"earlier catalogue of junk", "foods.dbf", Junk(3000),
+        {"earlier catalogue of junk",
+         "foods.dbf",
+         Junk(3000),
          {"could not prepare its food list", "Zelko! closes now."}},
     };
     for (const auto& c : cases) {
@@ -123,10 +130,11 @@ TEST(TableStartup, TableThatCannotBeOpenedOrPreparedEndsTheStartWithAClearMessag
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.CurrentUser(), "") << "no user is loaded after a stop";
         ASSERT_EQ(h.dialogs.messages().size(), 1u);
-        EXPECT_EQ(h.dialogs.shown()[0].messageKind, MessageKind::Error);
+        EXPECT_EQ(h.dialogs.shown()[0].messageKind, gui::MessageKind::Error);
         const QString message = h.dialogs.messages()[0];
         EXPECT_TRUE(message.contains(QString::fromStdString(h.folder.path()))) << message.toStdString();
-        for (const char* part : c.says) EXPECT_TRUE(message.contains(part)) << part << "\n" << message.toStdString();
+        for (const char* part : c.says)
+            EXPECT_TRUE(message.contains(part)) << part << "\n" << message.toStdString();
         EXPECT_FALSE(message.contains('\r'));
         // The steps after the failing one never run.
         EXPECT_EQ(ran.back(), std::string(c.file) == "foods.dbf" ? kStepPrepareCatalogue : kStepOpenTables);

@@ -1,0 +1,94 @@
+// The scripted dialog service of the window tests.
+#include "gui/testing/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <QDialog>
+
+namespace zelko::gui::testing {
+
+ScriptedDialogs::~ScriptedDialogs() = default;
+
+std::vector<QString> ScriptedDialogs::messages() const {
+    std::vector<QString> texts;
+    for (const Shown& s : m_shown) {
+        if (s.kind == Shown::Kind::Message) texts.push_back(s.text);
+    }
+    return texts;
+}
+
+bool ScriptedDialogs::scriptUsedUp() const {
+    return m_answers.empty() && m_passwords.empty() && m_files.empty() && m_dialogHandlers.empty();
+}
+
+void ScriptedDialogs::showMessage(MessageKind kind, const QString& text, const QString& caption) {
+    Shown s{Shown::Kind::Message, text, caption};
+    s.messageKind = kind;
+    m_shown.push_back(s);
+}
+
+Answer ScriptedDialogs::ask(MessageKind kind, const QString& text, Buttons buttons, const QString& caption) {
+    Shown s{Shown::Kind::Question, text, caption};
+    s.messageKind = kind;
+    m_shown.push_back(s);
+    if (m_answers.empty()) {
+        ADD_FAILURE() << "unscripted question: " << text.toStdString();
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+    const Answer a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedDialogs::askPassword(PasswordWindow window) {
+    Shown s{
+        Shown::Kind::Password, window == PasswordWindow::Enter ? "Enter Password" : "Verify Password", {}};
+    s.passwordWindow = window;
+    m_shown.push_back(s);
+    if (m_passwords.empty()) {
+        ADD_FAILURE() << "unscripted password window: " << s.text.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> typed;
+    typed.swap(m_passwords.front());
+    m_passwords.pop_front();
+    return typed;
+}
+
+std::optional<QString> ScriptedDialogs::nextFile(Shown::Kind kind, const QString& caption) {
+    m_shown.push_back({kind, caption, caption});
+    if (m_files.empty()) {
+        ADD_FAILURE() << "unscripted file dialog: " << caption.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> name;
+    name.swap(m_files.front());
+    m_files.pop_front();
+    return name;
+}
+
+std::optional<QString> ScriptedDialogs::openFileName(const QString& caption, const QString&, const QString&) {
+    return nextFile(Shown::Kind::OpenFile, caption);
+}
+
+std::optional<QString> ScriptedDialogs::saveFileName(const QString& caption, const QString&, const QString&) {
+    return nextFile(Shown::Kind::SaveFile, caption);
+}
+
+std::optional<QString> ScriptedDialogs::folderName(const QString& caption, const QString&) {
+    return nextFile(Shown::Kind::Folder, caption);
+}
+
+int ScriptedDialogs::execDialog(QDialog& dialog) {
+    m_shown.push_back({Shown::Kind::Dialog, dialog.windowTitle(), dialog.objectName()});
+    if (m_dialogHandlers.empty()) return QDialog::Accepted;
+    auto handler = std::move(m_dialogHandlers.front());
+    m_dialogHandlers.pop_front();
+    return handler(dialog);
+}
+
+bool ScriptedDialogs::openUrl(const QUrl& url) {
+    m_shown.push_back({Shown::Kind::Url, url.toString(), {}});
+    return m_openUrlResult;
+}
+
+}  // namespace zelko::gui::testing

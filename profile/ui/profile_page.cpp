@@ -1,0 +1,204 @@
+// The Personal Profile page's controls.
+#include "profile/ui/profile_page.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "diet/profile_choices.h"
+#include "gui/click_label.h"
+#include "gui/text_convert.h"
+
+namespace zelko::profile::ui {
+namespace {
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel* Hint(QWidget* parent, const char* name) {
+    auto* hint = Named(new QLabel(parent), name);
+    hint->setWordWrap(true);
+    QFont f = hint->font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    hint->setFont(f);
+    QPalette p = hint->palette();
+    p.setColor(QPalette::WindowText, QColor(0x61, 0x61, 0x61));
+    hint->setPalette(p);
+    return hint;
+}
+
+// A field with its hint below it.
+QWidget* WithHint(QWidget* field, QLabel* hint) {
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(1);
+    v->addWidget(field);
+    v->addWidget(hint);
+    return box;
+}
+
+void Fill(QComboBox* combo, std::span<const std::string_view> items) {
+    for (std::string_view item : items) combo->addItem(gui::toQt(item));
+}
+
+// A choice whose items are longer than the field: the list opens wide enough to read them, and
+// the field's tip shows the whole of the chosen one.
+void ShowLongItems(QComboBox* combo) {
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
+    combo->setToolTip(combo->currentText());
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo, &QComboBox::setToolTip);
+}
+
+QLabel* Figure(QWidget* parent, const char* name) {
+    auto* label = Named(new QLabel(parent), name);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+}  // namespace
+
+ProfilePage::ProfilePage(QWidget* parent) : QWidget(parent) {
+    setObjectName("tsProfile");
+
+    gbPersonal = Named(new QGroupBox("Your Personal Profile", this), "gbPersonal");
+    edName = Named(new QLineEdit(gbPersonal), "edName");
+    lbPassword = Named(new gui::ClickLabel("Password:", gbPersonal), "lbPassword");
+    edPassword = Named(new QLineEdit(gbPersonal), "edPassword");
+    edPassword->setEchoMode(QLineEdit::Password);
+    edMeasure = Named(new QComboBox(gbPersonal), "edMeasure");
+    edMeasure->addItems({"English", "Metric"});
+    edSex = Named(new QComboBox(gbPersonal), "edSex");
+    edSex->addItems({"Female", "Male"});
+    edAge = Named(new QLineEdit(gbPersonal), "edAge");
+    lbHeight = Named(new QLabel(gbPersonal), "lbHeight");
+    lbHeightHint = Hint(gbPersonal, "lbHeightHint");
+    edHeight = Named(new QLineEdit(gbPersonal), "edHeight");
+    lbWeight = Named(new QLabel(gbPersonal), "lbWeight");
+    lbWeightHint = Hint(gbPersonal, "lbWeightHint");
+    edWeight = Named(new QLineEdit(gbPersonal), "edWeight");
+    lbWaist = Named(new QLabel(gbPersonal), "lbWaist");
+    lbWaistHint = Hint(gbPersonal, "lbWaistHint");
+    edWaist = Named(new QLineEdit(gbPersonal), "edWaist");
+    lbActivity = Named(new gui::ClickLabel("General Activity Level:", gbPersonal), "lbActivity");
+    edActivity = Named(new QComboBox(gbPersonal), "edActivity");
+    Fill(edActivity, diet::ActivityLevelItems());
+    edActivity->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    edActivity->setMinimumContentsLength(14);
+    ShowLongItems(edActivity);
+    cbRecalcMetab = Named(new QPushButton("Recalculate Metabolism", gbPersonal), "cbRecalcMetab");
+
+    for (QLineEdit* e : {edAge, edHeight, edWeight, edWaist}) e->setMaximumWidth(90);
+
+    auto* personal = new QFormLayout(gbPersonal);
+    personal->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    personal->addRow("Name:", edName);
+    personal->addRow(lbPassword, edPassword);
+    personal->addRow("Units of Measure:", edMeasure);
+    personal->addRow("Sex:", edSex);
+    personal->addRow("Age:", edAge);
+    personal->addRow(lbHeight, WithHint(edHeight, lbHeightHint));
+    personal->addRow(lbWeight, WithHint(edWeight, lbWeightHint));
+    personal->addRow(lbWaist, WithHint(edWaist, lbWaistHint));
+    personal->addRow(lbActivity, edActivity);
+    personal->addRow(QString(), cbRecalcMetab);
+
+    gbGoals = Named(new QGroupBox("Your Diet Goals", this), "gbGoals");
+    edTarget = Named(new QLineEdit(gbGoals), "edTarget");
+    edTarget->setMaximumWidth(90);
+    edGainLose = Named(new QComboBox(gbGoals), "edGainLose");
+    edGainLose->addItems({"Lose", "Gain"});
+    edweekly = Named(new QComboBox(gbGoals), "edweekly");
+    edweekly->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    edweekly->setMinimumContentsLength(9);
+    lbWeeklyUnit = Named(new QLabel(gbGoals), "lbWeeklyUnit");
+    lbDietType = Named(new gui::ClickLabel("Type of Diet:", gbGoals), "lbDietType");
+    edDietType = Named(new QComboBox(gbGoals), "edDietType");
+    edDietType->addItems(
+        {"Calorie Counting", "Healthy Heart", "Weight Watchers", "Carb Counting (Atkins)", "Zone"});
+    lbExercise = Named(new gui::ClickLabel("Exercise Program:", gbGoals), "lbExercise");
+    edExercise = Named(new QComboBox(gbGoals), "edExercise");
+    Fill(edExercise, diet::ExerciseProgramItems());
+    edExercise->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    edExercise->setMinimumContentsLength(14);
+    ShowLongItems(edExercise);
+    lbTargetCaption = Named(new QLabel("Target calories per day:", gbGoals), "lbTargetCaption");
+    lbCalories = Figure(gbGoals, "lbCalories");
+    lbMetabolism = Figure(gbGoals, "lbMetabolism");
+    lbChangeWord = Named(new QLabel("you will lose:", gbGoals), "lbChangeWord");
+    lbWeeklyChange = Figure(gbGoals, "lbWeeklyChange");
+    lbChangeUnit = Named(new QLabel(gbGoals), "lbChangeUnit");
+    lbWeeks = Figure(gbGoals, "lbWeeks");
+    cbCustomize = Named(new QPushButton("customize diet settings...", gbGoals), "cbCustomize");
+
+    auto* weeklyRow = new QHBoxLayout;
+    weeklyRow->setContentsMargins(0, 0, 0, 0);
+    weeklyRow->addWidget(edGainLose);
+    weeklyRow->addWidget(edweekly);
+    weeklyRow->addWidget(lbWeeklyUnit);
+    weeklyRow->addStretch(1);
+
+    auto* changeRow = new QHBoxLayout;
+    changeRow->setContentsMargins(0, 0, 0, 0);
+    changeRow->addWidget(lbWeeklyChange);
+    changeRow->addWidget(lbChangeUnit);
+    changeRow->addStretch(1);
+
+    auto* goals = new QFormLayout(gbGoals);
+    goals->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    goals->addRow("Target Weight:", edTarget);
+    auto* weeklyCaption = new QLabel("Target Weight Change per week:", gbGoals);
+    weeklyCaption->setWordWrap(true);
+    goals->addRow(weeklyCaption, weeklyRow);
+    goals->addRow(lbDietType, edDietType);
+    goals->addRow(lbExercise, edExercise);
+    goals->addItem(new QSpacerItem(0, 10));
+    goals->addRow("You use up:", lbMetabolism);
+    goals->addRow(lbTargetCaption, lbCalories);
+    goals->addRow(lbChangeWord, changeRow);
+    goals->addRow("Weeks to reach your target:", lbWeeks);
+    goals->addRow(QString(), cbCustomize);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(gbPersonal, 1, Qt::AlignTop);
+    layout->addWidget(gbGoals, 1, Qt::AlignTop);
+
+    setUnits(false, 2);
+}
+
+void ProfilePage::setUnits(bool metric, int weeklyIndex) {
+    const diet::Units units = metric ? diet::Units::Metric : diet::Units::English;
+    const diet::FieldLabels& labels = diet::LabelsFor(units);
+    lbHeight->setText(gui::toQt(labels.height));
+    lbHeightHint->setText(gui::toQt(labels.heightHint));
+    lbWeight->setText(gui::toQt(labels.weight));
+    lbWeightHint->setText(gui::toQt(labels.weightHint));
+    lbWaist->setText(gui::toQt(labels.waist));
+    lbWaistHint->setText(gui::toQt(labels.waistHint));
+    lbWeeklyUnit->setText(gui::toQt(labels.weeklyUnit));
+    lbChangeUnit->setText(gui::toQt(labels.weeklyUnit));
+    emit unitsRelabelled(gui::toQt(labels.weeklyEquivalent));
+
+    const QSignalBlocker block(edweekly);
+    edweekly->clear();
+    Fill(edweekly, diet::WeeklyRateItems(units));
+    edweekly->setCurrentIndex(std::clamp(weeklyIndex, 0, edweekly->count() - 1));
+}
+
+void ProfilePage::setTargetCaption(const QString& caption) {
+    lbTargetCaption->setText(caption);
+}
+
+}  // namespace zelko::profile::ui
