@@ -37,10 +37,10 @@ function(_zelko_direct_links target out)
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
-# Every target reachable from target through links.
+# Every target reachable from target through links (target itself only through a cycle).
 function(_zelko_reachable target out)
   set(seen)
-  set(todo ${target})
+  _zelko_direct_links(${target} todo)
   while(todo)
     list(POP_FRONT todo current)
     if(current IN_LIST seen)
@@ -52,7 +52,6 @@ function(_zelko_reachable target out)
       list(APPEND todo ${next})
     endif()
   endwhile()
-  list(REMOVE_ITEM seen ${target})
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
