@@ -13,12 +13,11 @@
 #include <cstdlib>
 
 #include "os_file.h"
+#include "text.h"
 
 namespace zelko::engine {
 
 namespace {
-
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 // Whether what is left of a pattern matches at the end of a name: only stars, or ".*" with stars.
 bool MatchesEnd(std::string_view rest) {
@@ -57,7 +56,9 @@ int FreeSpaceKB(const std::string& path, std::uint64_t* kilobytes) {
     return 0;
 }
 
-bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
     // Greedy matching that backtracks to the last star only: linear in practice, no recursion.
@@ -67,7 +68,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || UpperCp1252(pattern[p]) == UpperCp1252(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {

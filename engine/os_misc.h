@@ -26,7 +26,8 @@ int FreeSpaceKB(const std::string& path, std::uint64_t* kilobytes);
 bool HasWildcards(std::string_view name);
 
 // Matches a file name against a pattern of "*" (any run of characters) and "?" (one character)
-// without regard to ASCII letter case. As on the original platform, a pattern ending in ".*" also
+// without regard to letter case (Windows-1252 letters, accented ones too). The one matcher of
+// file-name patterns of the whole program. As on the original platform, a pattern ending in ".*" also
 // matches names without an extension ("*.*" matches every name).
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 

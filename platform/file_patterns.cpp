@@ -5,35 +5,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/os_misc.h"
 #include "platform/text_case.h"
 
 namespace zelko::platform {
 namespace fs = std::filesystem;
 
 bool MatchesFilePattern(std::string_view name, std::string_view pattern) {
-    if (pattern == "*" || pattern == "*.*") return true;
-    // Greedy matching with one backtrack point: linear in practice, never exponential.
-    std::size_t n = 0, p = 0;
-    std::size_t starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || UpperCp1252(pattern[p]) == UpperCp1252(name[n]))) {
-            ++p;
-            ++n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    return engine::WildcardMatch(pattern, name);
 }
 
-std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view pattern, IoResult* result) {
+std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view pattern,
+                                           IoResult* result) {
     std::vector<std::string> names;
     if (result) *result = {};
     std::error_code ec;

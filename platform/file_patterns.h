@@ -1,6 +1,7 @@
 // File-name patterns and folder listings with the rules of a Windows directory search: names
 // match without regard to case, '*' stands for any run of characters and '?' for exactly one;
-// "*" and "*.*" match every name.
+// "*" and "*.*" match every name, and "name.*" also a name without extension. The matching is
+// the engine's (one matcher for the whole program).
 #pragma once
 
 #include <optional>

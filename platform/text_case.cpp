@@ -1,6 +1,8 @@
 // Windows-1252 case folding.
 #include "platform/text_case.h"
 
+#include "engine/text.h"
+
 namespace zelko::platform {
 
 char LowerCp1252(char c) {
@@ -8,25 +10,21 @@ char LowerCp1252(char c) {
     if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 0x20);
     if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 0x20);
     switch (u) {
-        case 0x8A: return static_cast<char>(0x9A);  // S caron
-        case 0x8C: return static_cast<char>(0x9C);  // OE
-        case 0x8E: return static_cast<char>(0x9E);  // Z caron
-        case 0x9F: return static_cast<char>(0xFF);  // Y diaeresis
-        default: return c;
+        case 0x8A:
+            return static_cast<char>(0x9A);  // S caron
+        case 0x8C:
+            return static_cast<char>(0x9C);  // OE
+        case 0x8E:
+            return static_cast<char>(0x9E);  // Z caron
+        case 0x9F:
+            return static_cast<char>(0xFF);  // Y diaeresis
+        default:
+            return c;
     }
 }
 
 char UpperCp1252(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 0x20);
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 0x20);
-    switch (u) {
-        case 0x9A: return static_cast<char>(0x8A);
-        case 0x9C: return static_cast<char>(0x8C);
-        case 0x9E: return static_cast<char>(0x8E);
-        case 0xFF: return static_cast<char>(0x9F);
-        default: return c;
-    }
+    return engine::UpperCp1252(c);
 }
 
 std::string ToLowerCp1252(std::string_view text) {
