@@ -2,7 +2,7 @@
 #include "profile/user_rec.h"
 
 #include "platform/text_case.h"
-#include "profile/number_text.h"
+#include "recipes/number_readers.h"
 
 namespace zelko::profile {
 namespace {
@@ -47,7 +47,7 @@ int TUserRec::GetValue(std::string_view value) const {
 }
 
 void TUserRec::SetValue(std::string_view value, std::string_view text) {
-    SetValue(value, RoundedInt(text));
+    SetValue(value, recipes::RoundedValue(text));
 }
 
 void TUserRec::SetValue(std::string_view value, int number) {
@@ -111,11 +111,10 @@ void SetDefaultGoalsAndValues(TUserRec& rec) {
         const char* name;
         int value;
     } kValues[] = {
-        {"calin", 1800},    {"calprot", 30},         {"calfat", 30},      {"calcarb", 40},
-        {"mealbr", 25},     {"meallu", 25},          {"mealdi", 30},      {"meals1", 10},
-        {"meals2", 10},     {"satfat", 15},          {"fiber", 25},       {"sodium", 1400},
-        {"glycemic", 50},   {"caloverideval", 1800}, {"cholvalue", 300},  {"pointsvalue", 24},
-        {"gramfat", 60},    {"gramprot", 135},       {"gramcarb", 180},
+        {"calin", 1800},     {"calprot", 30},  {"calfat", 30},    {"calcarb", 40},         {"mealbr", 25},
+        {"meallu", 25},      {"mealdi", 30},   {"meals1", 10},    {"meals2", 10},          {"satfat", 15},
+        {"fiber", 25},       {"sodium", 1400}, {"glycemic", 50},  {"caloverideval", 1800}, {"cholvalue", 300},
+        {"pointsvalue", 24}, {"gramfat", 60},  {"gramprot", 135}, {"gramcarb", 180},
     };
     for (const auto& g : kGoals) rec.AddGoal(g.name, g.active);
     for (const auto& v : kValues) rec.AddValue(v.name, v.value);
@@ -123,7 +122,8 @@ void SetDefaultGoalsAndValues(TUserRec& rec) {
 
 void SetDefaultDisplay(TUserRec& rec) {
     rec.DisplayList.fill({});
-    for (const char* column : {"cal#45", "fat#45", "chol#45", "sodium#45", "carb#45", "sugar#45", "fiber#45", "prot#45"}) {
+    for (const char* column :
+         {"cal#45", "fat#45", "chol#45", "sodium#45", "carb#45", "sugar#45", "fiber#45", "prot#45"}) {
         rec.AddDisplay(column);
     }
 }

@@ -6,6 +6,7 @@
 #include "diet/formats.h"
 #include "profile/number_text.h"
 #include "profile/scramble.h"
+#include "recipes/number_readers.h"
 
 namespace zelko::profile {
 namespace {
@@ -20,10 +21,18 @@ TEST(ProfileTexts, FormatWhole1And2) {
         const char* whole1;
         const char* whole2;
     } const cases[] = {
-        {150, "150", "150"},        {32.25, "32.3", "32.25"},  {32.5, "32.5", "32.50"},
-        {32, "32", "32"},           {0, "0", "0"},             {0.00000001, "0", "0"},
-        {-1, "0", "-1"},            {0.05, "0.1", "0.05"},     {99.95, "100", "99.95"},
-        {99.999, "100", "100"},     {-0.001, "0", "0"},        {180.4f, "180.4", "180.40"},
+        {150, "150", "150"},
+        {32.25, "32.3", "32.25"},
+        {32.5, "32.5", "32.50"},
+        {32, "32", "32"},
+        {0, "0", "0"},
+        {0.00000001, "0", "0"},
+        {-1, "0", "-1"},
+        {0.05, "0.1", "0.05"},
+        {99.95, "100", "99.95"},
+        {99.999, "100", "100"},
+        {-0.001, "0", "0"},
+        {180.4f, "180.4", "180.40"},
         {1e9, "1000000000", "1000000000"},
     };
     for (const auto& c : cases) {
@@ -38,8 +47,8 @@ TEST(ProfileTexts, FormatSingleIsShortestAndReadsBack) {
     struct Case {
         float x;
         const char* text;
-    } const cases[] = {{180, "180"}, {32.25f, "32.25"}, {-1, "-1"}, {5.1f, "5.1"}, {0, "0"},
-                       {-0.0f, "0"}, {1e6f, "1000000"}, {1e20f, "1e+20"}, {NAN, "0"}, {INFINITY, "0"}};
+    } const cases[] = {{180, "180"}, {32.25f, "32.25"}, {-1, "-1"},       {5.1f, "5.1"}, {0, "0"},
+                       {-0.0f, "0"}, {1e6f, "1000000"}, {1e20f, "1e+20"}, {NAN, "0"},    {INFINITY, "0"}};
     for (const auto& c : cases) EXPECT_EQ(FormatSingle(c.x), c.text) << c.x;
     std::mt19937 random(7);
     std::uniform_real_distribution<float> any(-1000, 1000);
@@ -49,19 +58,18 @@ TEST(ProfileTexts, FormatSingleIsShortestAndReadsBack) {
     }
 }
 
-TEST(ProfileTexts, RoundedIntAndStoredNumber) {
+TEST(ProfileTexts, RoundedValueAndStoredNumber) {
     struct Case {
         const char* text;
         int rounded;
         double stored;
     } const cases[] = {
-        {"12", 12, 12},        {"2.5", 2, 2.5},     {"3.5", 4, 3.5},   {"-2.5", -2, -2.5},
-        {" 7 ", 7, 0},         {"abc", 0, 0},       {"", 0, 0},        {"1e3", 1000, 0},
-        {"12abc", 0, 0},       {"1-2", 0, 0},       {"-", 0, 0},       {".", 0, 0},
-        {"1.2.3", 0, 0},       {"+4", 4, 0},        {"9e99", 0, 0},    {"32.5", 32, 32.5},
+        {"12", 12, 12},  {"2.5", 2, 2.5},  {"3.5", 4, 3.5}, {"-2.5", -2, -2.5}, {" 7 ", 7, 0}, {"abc", 0, 0},
+        {"", 0, 0},      {"1e3", 1000, 0}, {"12abc", 0, 0}, {"1-2", 0, 0},      {"-", 0, 0},   {".", 0, 0},
+        {"1.2.3", 0, 0}, {"+4", 4, 0},     {"9e99", 0, 0},  {"32.5", 32, 32.5},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RoundedInt(c.text), c.rounded) << c.text;
+        EXPECT_EQ(recipes::RoundedValue(c.text), c.rounded) << c.text;
         EXPECT_EQ(StoredNumber(c.text), c.stored) << c.text;
     }
 }
