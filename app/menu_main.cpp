@@ -24,6 +24,7 @@
 #include "app/daily_log_page.h"
 #include "app/tools_page.h"
 #include "app/version.h"
+#include "datasets/UCommon.h"
 #include "diet/ui/plan_page.h"
 #include "gui/dialogs.h"
 #include "gui/text_convert.h"
@@ -78,10 +79,12 @@ TwMain::TwMain(MainEnvironment env, QWidget* parent)
     buildPages();
     buildMenus();
     connectProfileFields();
+    datasets::SetTerminateHandler([this] { onTerminateRequest(); });
     FormCreate();
 }
 
 TwMain::~TwMain() {
+    datasets::SetTerminateHandler(nullptr);
     delete m_banner;
 }
 
@@ -410,7 +413,7 @@ void TwMain::reportStoreFailure(const platform::IoResult& result) {
 }
 
 void TwMain::closeEvent(QCloseEvent* event) {
-    if (!m_stopped) {
+    if (!m_stopped && !m_fatalStop) {
         // Close request: save what is unsaved. Closing is always allowed.
         if (m_dayDirty) HardSave();
         if (m_profile.ProfileDirty()) SaveUser();

@@ -109,6 +109,9 @@ class TwMain final : public QMainWindow {
 
     // The stop flag: start-up ended without a window to show (the user has been told why).
     bool stopped() const { return m_stopped; }
+    // The status the program ends with: 0, or kFatalExitStatus after a fatal component error.
+    int exitStatus() const { return m_exitStatus; }
+    static constexpr int kFatalExitStatus = 3;
 
     const std::string& CurrentUser() const { return m_profile.CurrentUser(); }
     int PersonNumber() const { return m_profile.PersonNumber(); }
@@ -179,6 +182,11 @@ class TwMain final : public QMainWindow {
     void customEvent(QEvent* event) override;
 
   private:
+    // A table component met an error it cannot go on from (its table is gone): once the
+    // component's call has returned, StopAfterFatalError saves what can still be saved, says what
+    // failed and closes the program with kFatalExitStatus.
+    void onTerminateRequest();
+    void StopAfterFatalError();
     void buildMenus();
     void buildPages();
     void connectProfileFields();
@@ -210,6 +218,9 @@ class TwMain final : public QMainWindow {
     std::chrono::year_month_day m_currentDate{};
     bool m_dayDirty = false;
     bool m_stopped = false;
+    bool m_fatalStop = false;  // a fatal component error is closing the program
+    int m_exitStatus = 0;
+    std::string m_fatalError;  // the engine's text of that error
     bool m_storeFailureShown = false;
     int m_showing = 0;  // > 0 while fields are filled by the program, not typed
     int m_metabolism = 0;

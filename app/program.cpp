@@ -93,7 +93,8 @@ int RunZelko(int argc, char** argv) {
     if (wMain.stopped()) return 0;
     dialogs.setParentWindow(&wMain);
     wMain.show();
-    return app.exec();
+    const int status = app.exec();
+    return wMain.exitStatus() != 0 ? wMain.exitStatus() : status;
 }
 
 }  // namespace zelko::app
