@@ -1,11 +1,23 @@
-// Goal lists shaped like a new profile's, for the goal tests: every goal off unless named.
+// Goal lists shaped like a new profile's, for the goal tests: every goal off unless named;
+// and check lines printed readably.
 #pragma once
 
 #include <initializer_list>
+#include <ostream>
 #include <string_view>
 #include <utility>
 
+#include "diet/goal_checks.h"
 #include "diet/goal_settings.h"
+
+namespace zelko::diet {
+
+// Readable failures: a check line as its text and mark.
+inline void PrintTo(const GoalLine& line, std::ostream* os) {
+    *os << '"' << line.text << "\" " << (line.passed ? "pass" : "fail");
+}
+
+}  // namespace zelko::diet
 
 namespace zelko::diet::testing {
 
