@@ -16,17 +16,7 @@ using testing::DiaryList;
 
 // The goals of a diet type's preset on a new profile's lists.
 diet::GoalSettings PresetPlan(int style) {
-    diet::GoalSettings plan;
-    for (const char* goal : {"calbased", "calin", "calbreak", "calmeals", "satfat", "countprot", "countfat",
-                             "countcarb", "fiber", "usrda", "sodium", "exercise", "glycemic", "calzelk",
-                             "caloveride", "cholesterol", "points", "pointsnorm", "points100", "pointsmanual",
-                             "gramdiet"}) {
-        plan.goals.push_back({goal, false});
-    }
-    plan.values = {{"calprot", 30}, {"calfat", 30},     {"calcarb", 40},   {"mealbr", 25},   {"meallu", 25},
-                   {"mealdi", 30},  {"meals1", 10},     {"meals2", 10},    {"satfat", 15},   {"fiber", 25},
-                   {"sodium", 1400}, {"caloverideval", 1800}, {"cholvalue", 300}, {"pointsvalue", 24},
-                   {"gramfat", 60}, {"gramprot", 135},  {"gramcarb", 180}};
+    diet::GoalSettings plan = diet::testing::Plan({});
     const diet::DietPreset preset = diet::PresetFor(style, false, false);
     for (const std::string& goal : preset.goalsOn) plan.SetGoal(goal, true);
     for (const auto& [name, value] : preset.values) plan.SetValue(name, value);
