@@ -24,11 +24,20 @@ struct FortyLineDay {
         lists.reserve(40);
         for (int i = 0; i < 40; ++i) {
             const float f = float(i % 7 + 1);
-            lists.push_back(diary::testing::DiaryList(
-                1 + float(i % 3) * 0.5f, {{"cal", 40 * f}, {"fat", 1.5f * f}, {"carb", 6 * f}, {"prot", 2 * f},
-                                          {"gl_index", 30 + 5 * f}, {"fiber", 0.8f * f}, {"sodium", 45 * f},
-                                          {"chol", 10 * f}, {"satfat", 0.4f * f}, {"calc", 30 * f},
-                                          {"iron", 0.6f * f}, {"vc", 4 * f}, {"va", 150 * f}, {"vb12", 0.1f * f}}));
+            lists.push_back(diary::testing::DiaryList(1 + float(i % 3) * 0.5f, {{"cal", 40 * f},
+                                                                                {"fat", 1.5f * f},
+                                                                                {"carb", 6 * f},
+                                                                                {"prot", 2 * f},
+                                                                                {"gl_index", 30 + 5 * f},
+                                                                                {"fiber", 0.8f * f},
+                                                                                {"sodium", 45 * f},
+                                                                                {"chol", 10 * f},
+                                                                                {"satfat", 0.4f * f},
+                                                                                {"calc", 30 * f},
+                                                                                {"iron", 0.6f * f},
+                                                                                {"vc", 4 * f},
+                                                                                {"va", 150 * f},
+                                                                                {"vb12", 0.1f * f}}));
         }
         for (int i = 0; i < 40; ++i) lines.push_back({kIndexes[i % 6], "food", &lists[std::size_t(i)]});
     }

@@ -12,8 +12,8 @@ namespace zelko::diary {
 int ExerciseCalories(std::span<const std::string> calsUsed) {
     std::int64_t sum = 0;
     for (const std::string& text : calsUsed) sum += recipes::WholeValue(text);
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 CalMeter CalMeterFor(int calories, int metabolism, int exerciseCalories) {

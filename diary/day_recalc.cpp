@@ -15,7 +15,8 @@ DaySummary RecalcDay(const RecalcInputs& in, const diet::AllowanceSource& allowa
     s.values = ValuesOfDay(s.totals);
     s.exerciseCalories = ExerciseCalories(in.calsUsed);
     s.meter = CalMeterFor(s.values.calories, in.metabolism, s.exerciseCalories);
-    s.goals = diet::GoalChecks(in.plan, GoalDayOf(s.totals, s.values, s.exerciseCalories), in.person, allowances);
+    s.goals =
+        diet::GoalChecks(in.plan, GoalDayOf(s.totals, s.values, s.exerciseCalories), in.person, allowances);
     s.goalBox = diet::SetGoals(s.goals.lines, in.goalOffset);
     const int pictureTarget = PictureCalorieTarget(in.plan, in.person.calorieTarget);
     s.pictureValues = SummaryValues(s.values, s.meter.balance, s.exerciseCalories, pictureTarget);

@@ -45,16 +45,24 @@ const std::unordered_map<std::string_view, int>& Positions() {
 
 // The 16 vitamins and minerals of the allowance check, in its order.
 constexpr std::array<std::string_view, 16> kVitamins = {"calc", "iron", "magn", "phos", "zinc", "sele",
-                                                       "va",   "vd",   "ve",   "vc",   "vb1",  "vb2",
-                                                       "vb3",  "vb6",  "vb8",  "vb12"};
+                                                        "va",   "vd",   "ve",   "vc",   "vb1",  "vb2",
+                                                        "vb3",  "vb6",  "vb8",  "vb12"};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Finite values only: a damaged row must not turn every total into "nan".
-double Finite(double x) { return std::isfinite(x) ? x : 0.0; }
+double Finite(double x) {
+    return std::isfinite(x) ? x : 0.0;
+}
 
-bool IsCaloriePart(int sum) { return sum == kFatcal || sum == kCarbcal || sum == kProtcal; }
-bool IsShare(int sum) { return sum == kFatper || sum == kCarbper || sum == kProtper; }
+bool IsCaloriePart(int sum) {
+    return sum == kFatcal || sum == kCarbcal || sum == kProtcal;
+}
+bool IsShare(int sum) {
+    return sum == kFatper || sum == kCarbper || sum == kProtper;
+}
 
 // The carbohydrate-weighted mean of glycemic indexes being gathered.
 struct GlycemicMean {
@@ -93,7 +101,9 @@ void AddLine(const TDatabaseObject& line, NutrientSums& sums) {
     sums.values[kNetCarb] += LineNetCarbs(line);
 }
 
-int Rounded(const NutrientSums& sums, int sum) { return RoundToInt(sums.values[static_cast<std::size_t>(sum)]); }
+int Rounded(const NutrientSums& sums, int sum) {
+    return RoundToInt(sums.values[static_cast<std::size_t>(sum)]);
+}
 
 }  // namespace
 
@@ -113,10 +123,17 @@ double NutrientSums::operator[](std::string_view name) const {
 
 int MealSlot(int index) {
     switch (index) {
-        case 1: case 2: case 3: case 4: return index;
-        case 6: return 5;
-        case 7: return 6;
-        default: return 0;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            return index;
+        case 6:
+            return 5;
+        case 7:
+            return 6;
+        default:
+            return 0;
     }
 }
 
@@ -132,7 +149,8 @@ double LineGlycemicIndex(const TDatabaseObject& line) {
 }
 
 double LineNetCarbs(const TDatabaseObject& line) {
-    const double net = Finite(catalogue::NutrientValue("carb", line)) - Finite(catalogue::NutrientValue("fiber", line));
+    const double net =
+        Finite(catalogue::NutrientValue("carb", line)) - Finite(catalogue::NutrientValue("fiber", line));
     return net > 0 ? net : 0.0;
 }
 

@@ -17,11 +17,11 @@ inline constexpr int kMealSlots = 6;
 // The named sums each meal and the day hold, in the order of the totals.
 inline constexpr int kSumCount = 59;
 inline constexpr std::array<std::string_view, kSumCount> kSumNames = {
-    "cal",    "gl_index", "prot",   "fat",    "carb", "fiber", "sugar",  "sodium", "chol",    "satfat",
-    "monfat", "polyfat",  "alc",    "caf",    "calc", "iron",  "magn",   "phos",   "pota",    "zinc",
-    "copp",   "mang",     "sele",   "va",     "vd",   "ve",    "vc",     "vb1",    "vb2",     "vb3",
-    "vb5",    "vb6",      "vb8",    "vb12",   "tryp", "thre",  "isol",   "leuc",   "lysi",    "meth",
-    "cyst",   "phen",     "tyro",   "vali",   "argi", "hist",  "alan",   "aspa",   "glut",    "glyc",
+    "cal",    "gl_index", "prot",   "fat",     "carb",    "fiber",  "sugar",   "sodium",  "chol",   "satfat",
+    "monfat", "polyfat",  "alc",    "caf",     "calc",    "iron",   "magn",    "phos",    "pota",   "zinc",
+    "copp",   "mang",     "sele",   "va",      "vd",      "ve",     "vc",      "vb1",     "vb2",    "vb3",
+    "vb5",    "vb6",      "vb8",    "vb12",    "tryp",    "thre",   "isol",    "leuc",    "lysi",   "meth",
+    "cyst",   "phen",     "tyro",   "vali",    "argi",    "hist",   "alan",    "aspa",    "glut",   "glyc",
     "prol",   "seri",     "fatcal", "carbcal", "protcal", "fatper", "carbper", "protper", "points",
 };
 

@@ -13,7 +13,9 @@ namespace {
 using recipes::RoundToInt;
 using std::to_string;
 
-std::string Limited(std::string text, std::size_t most) { return text.size() <= most ? text : "^^^^"; }
+std::string Limited(std::string text, std::size_t most) {
+    return text.size() <= most ? text : "^^^^";
+}
 
 // A gauge of value against target, more being worse unless moreIsBetter.
 Gauge TargetGauge(std::string caption, double value, int target, bool moreIsBetter = false) {
@@ -39,7 +41,8 @@ Gauge BalanceGauge(std::int64_t balance) {
     g.targetText = "even";
     g.pointer = Limited(to_string(balance), 5);
     const double range = kBalanceMaximum - kBalanceMinimum;
-    g.fill = std::clamp(RoundToInt((double(balance) - kBalanceMinimum) / range * kGaugeHeight), 1, kGaugeHeight - 1);
+    g.fill = std::clamp(RoundToInt((double(balance) - kBalanceMinimum) / range * kGaugeHeight), 1,
+                        kGaugeHeight - 1);
     g.colour = balance > 0 ? FillColour::Red : FillColour::Green;
     return g;
 }
@@ -68,10 +71,12 @@ Bar MakeBar(std::string caption, double value, int target, std::string today) {
 }
 
 // The calorie parts as percent of the target; 0 without a target.
-double PercentOfTarget(int part, int target) { return target >= 1 ? double(part) / target * 100.0 : 0.0; }
+double PercentOfTarget(int part, int target) {
+    return target >= 1 ? double(part) / target * 100.0 : 0.0;
+}
 
-constexpr std::array<std::string_view, 6> kTypes = {"basic", "healthy heart", "points",
-                                                   "calorie counter", "zone", "gram counter"};
+constexpr std::array<std::string_view, 6> kTypes = {"basic",           "healthy heart", "points",
+                                                    "calorie counter", "zone",          "gram counter"};
 
 }  // namespace
 
@@ -122,7 +127,8 @@ SummaryPicture BuildSummaryPicture(std::string_view summaryType, const SummaryIn
     }
     const DayValues& d = in.day;
     const int target = PictureCalorieTarget(plan, in.calorieTarget);
-    const int fatPart = plan.Value("calfat"), carbPart = plan.Value("calcarb"), protPart = plan.Value("calprot");
+    const int fatPart = plan.Value("calfat"), carbPart = plan.Value("calcarb"),
+              protPart = plan.Value("calprot");
 
     if (p.type == "healthy heart") {
         p.gauges = {TargetGauge("Calories", d.calories, target),
@@ -133,10 +139,11 @@ SummaryPicture BuildSummaryPicture(std::string_view summaryType, const SummaryIn
         return p;
     }
     if (p.type == "points") {
-        p.gauges = {TargetGauge("Points", RoundToInt(d.points), SummaryPointsAllowance(plan, in.calorieTarget)),
-                    TargetGauge("Calories", d.calories, target),
-                    TargetGauge("Fat(gr)", d.fatgram, plan.Value("gramfat")),
-                    TargetGauge("Fiber", d.fiber, plan.Value("fiber"), true)};
+        p.gauges = {
+            TargetGauge("Points", RoundToInt(d.points), SummaryPointsAllowance(plan, in.calorieTarget)),
+            TargetGauge("Calories", d.calories, target),
+            TargetGauge("Fat(gr)", d.fatgram, plan.Value("gramfat")),
+            TargetGauge("Fiber", d.fiber, plan.Value("fiber"), true)};
         return p;
     }
     p.gauges = {BalanceGauge(in.balance), TargetGauge("Calories", d.calories, target)};
@@ -158,7 +165,8 @@ SummaryPicture BuildSummaryPicture(std::string_view summaryType, const SummaryIn
             const double percent = PercentOfTarget(part, target);
             return MakeBar(caption, percent, goal, diet::FormatWhole1(percent) + "%");
         };
-        p.bars = {bar("Fat:", d.fatcal, fatPart), bar("Carb:", d.carbcal, carbPart), bar("Prot:", d.protcal, protPart)};
+        p.bars = {bar("Fat:", d.fatcal, fatPart), bar("Carb:", d.carbcal, carbPart),
+                  bar("Prot:", d.protcal, protPart)};
     } else {  // gram counter
         p.bars = {MakeBar("Fat:", d.fatgram, plan.Value("gramfat"), to_string(d.fatgram) + "g"),
                   MakeBar("Carb:", d.carbgram, plan.Value("gramcarb"), to_string(d.carbgram) + "g"),

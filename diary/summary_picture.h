@@ -13,9 +13,9 @@
 
 namespace zelko::diary {
 
-inline constexpr int kGaugeHeight = 55;     // pixels of a gauge's frame
-inline constexpr int kGaugeTargetAt = 33;   // the target's height in a gauge
-inline constexpr int kBarWidth = 33;        // pixels of a bar's frame
+inline constexpr int kGaugeHeight = 55;    // pixels of a gauge's frame
+inline constexpr int kGaugeTargetAt = 33;  // the target's height in a gauge
+inline constexpr int kBarWidth = 33;       // pixels of a bar's frame
 inline constexpr int kBalanceMinimum = -1500, kBalanceMaximum = 1000;
 inline constexpr int kExerciseMaximum = 400;
 
@@ -54,7 +54,7 @@ struct Gauge {
     std::string targetText;  // beside the target's tick
     int fill = 1;            // filled pixels from the bottom, 1 ... kGaugeHeight - 1
     FillColour colour = FillColour::Green;
-    std::string pointer;     // the value beside the pointer: at most 5 characters, else "^^^^"
+    std::string pointer;  // the value beside the pointer: at most 5 characters, else "^^^^"
 };
 
 struct Bar {
@@ -62,7 +62,7 @@ struct Bar {
     std::string targetText;  // above its middle
     int fill = 1;            // filled pixels from the left, 1 ... kBarWidth
     FillColour colour = FillColour::Green;
-    std::string today;       // the "Today" column's text: at most 4 characters, else "^^^^"
+    std::string today;  // the "Today" column's text: at most 4 characters, else "^^^^"
 };
 
 struct SummaryPicture {

@@ -5,9 +5,10 @@ namespace zelko::diet {
 
 const std::array<DietType, 5>& DietTypes() {
     static const std::array<DietType, 5> kTypes{{
-        {0, "Calorie Counting", "Calorie Counting", "Calories per day", "Target calories per day:",
-         "calorie counter"},
-        {1, "Healthy Heart", "Healthy Heart", "Calories per day", "Target calories per day:", "healthy heart"},
+        {0, "Calorie Counting", "Calorie Counting", "Calories per day",
+         "Target calories per day:", "calorie counter"},
+        {1, "Healthy Heart", "Healthy Heart", "Calories per day",
+         "Target calories per day:", "healthy heart"},
         {2, "Weight Watchers", "Weight Watchers", "Points per day", "Target points per day:", "points"},
         {3, "Carb Counting (Atkins)", "Atkins (or gram counter)", "Grams of Carbs per day",
          "Target Carbs(grams) per day:", "gram counter"},

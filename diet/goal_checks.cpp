@@ -19,103 +19,121 @@ using std::to_string;
 // Sums and differences of goal values in 64 bits: a value may be anything the profile holds.
 using Wide = std::int64_t;
 
-struct Check {
-    std::string text;
-    bool passed;
+// What every check reads.
+struct Day {
+    const GoalSettings& s;
+    const GoalDay& day;
+    const GoalPerson& person;
+    const AllowanceSource& allowances;
 };
 
-Check CaloriesCheck(const GoalSettings& s, const GoalDay& day, const GoalPerson& person) {
-    const int target = s.Goal("caloveride") ? s.Value("caloverideval") : person.calorieTarget;
-    return {"Calories(" + to_string(day.calories) + "/" + to_string(target) + ")",
-            target != -1 && day.calories > 0 && day.calories <= target};
+GoalLine CaloriesCheck(const Day& d) {
+    const int target = d.s.Goal("caloveride") ? d.s.Value("caloverideval") : d.person.calorieTarget;
+    return {"Calories(" + to_string(d.day.calories) + "/" + to_string(target) + ")",
+            target != -1 && d.day.calories > 0 && d.day.calories <= target};
 }
 
-Check MealsCheck(const GoalSettings& s, const GoalDay& day) {
+GoalLine MealsCheck(const Day& d) {
     static constexpr std::string_view kMeals[] = {"mealbr", "meallu", "mealdi", "meals1", "meals2"};
     bool passed = true;
     for (std::size_t i = 0; i < std::size(kMeals); ++i) {
-        const Wide value = s.Value(kMeals[i]);
-        const Wide share = day.mealShares[i];
+        const Wide value = d.s.Value(kMeals[i]);
+        const Wide share = d.day.mealShares[i];
         if (!(share > value - 10 && share < value + 10)) passed = false;
     }
     return {"Cals by Meal (%)", passed};
 }
 
-Check SatFatCheck(const GoalSettings& s, const GoalDay& day) {
-    const int value = s.Value("satfat");
-    return {"SatFat(" + to_string(day.satfatShare) + "%/" + to_string(value) + "%)", day.satfatShare <= value};
+GoalLine SatFatCheck(const Day& d) {
+    const int value = d.s.Value("satfat");
+    const int share = d.day.satfatShare;
+    return {"SatFat(" + to_string(share) + "%/" + to_string(value) + "%)", share <= value};
 }
 
-Check FiberCheck(const GoalSettings& s, const GoalDay& day) {
-    const int value = s.Value("fiber");
+GoalLine FiberCheck(const Day& d) {
+    const int value = d.s.Value("fiber");
     // The check compares the amount as shown, so "Fiber(5/5)" never fails.
-    const std::string shown = FormatWholeFrom10(day.fiber);
-    return {"Fiber(" + shown + "/" + to_string(value) + ")", recipes::ReadDecimal(shown).value_or(0) >= value};
+    const std::string shown = FormatWholeFrom10(d.day.fiber);
+    const double amount = recipes::ReadDecimal(shown).value_or(0);
+    return {"Fiber(" + shown + "/" + to_string(value) + ")", amount >= value};
 }
 
-Check CholesterolCheck(const GoalSettings& s, const GoalDay& day) {
-    const int value = s.Value("cholvalue");
-    return {"Cholesterol(" + to_string(day.cholesterol) + "/" + to_string(value) + ")", day.cholesterol <= value};
+GoalLine CholesterolCheck(const Day& d) {
+    const int value = d.s.Value("cholvalue");
+    const int amount = d.day.cholesterol;
+    return {"Cholesterol(" + to_string(amount) + "/" + to_string(value) + ")", amount <= value};
 }
 
-Check PointsCheck(const GoalSettings& s, const GoalDay& day, const GoalPerson& person) {
-    const int allowance = PointsAllowance(s, person.calorieTarget);
-    const int points = RoundToInt(day.points);
+GoalLine PointsCheck(const Day& d) {
+    const int allowance = PointsAllowance(d.s, d.person.calorieTarget);
+    const int points = RoundToInt(d.day.points);
     return {"Points(" + to_string(points) + "/" + to_string(allowance) + ")", points <= allowance};
 }
 
-bool PercentBreakdownPasses(const GoalSettings& s, const GoalDay& day) {
-    const Wide fat = s.Value("calfat"), carb = s.Value("calcarb"), prot = s.Value("calprot");
-    if (fat + carb + prot != 100) return false;
-    const double sum = double(day.fatcal) + double(day.carbcal) + double(day.protcal);
-    if (sum == 0) return false;
+GoalLine PercentBreakdownCheck(const Day& d) {
+    const GoalLine failed{"Calorie breakdown by Percent", false};
+    const Wide fat = d.s.Value("calfat"), carb = d.s.Value("calcarb"), prot = d.s.Value("calprot");
+    if (fat + carb + prot != 100) return failed;
+    const double sum = double(d.day.fatcal) + double(d.day.carbcal) + double(d.day.protcal);
+    if (sum == 0) return failed;
     const auto near = [sum](int part, Wide value) {
         return std::llabs(Wide(RoundToInt(part / sum * 100)) - value) <= 15;
     };
-    return near(day.fatcal, fat) && near(day.carbcal, carb) && near(day.protcal, prot);
+    return {failed.text, near(d.day.fatcal, fat) && near(d.day.carbcal, carb) && near(d.day.protcal, prot)};
 }
 
-bool GramBreakdownPasses(const GoalSettings& s, const GoalDay& day) {
-    const Wide fat = s.Value("gramfat"), carb = s.Value("gramcarb"), prot = s.Value("gramprot");
-    if (fat + carb + prot < 1) return false;
+GoalLine GramBreakdownCheck(const Day& d) {
+    const Wide fat = d.s.Value("gramfat"), carb = d.s.Value("gramcarb"), prot = d.s.Value("gramprot");
+    // A value of 0 rates nothing; the others are maxima.
     const auto within = [](int grams, Wide limit) { return limit == 0 || grams <= limit; };
-    return within(day.fatgram, fat) && within(day.carbgram, carb) && within(day.protgram, prot);
+    const bool passed = fat + carb + prot >= 1 && within(d.day.fatgram, fat) &&
+                        within(d.day.carbgram, carb) && within(d.day.protgram, prot);
+    return {"Calorie breakdown by Grams", passed};
 }
 
-bool VitaminsPass(const GoalDay& day, const GoalPerson& person, const AllowanceSource& allowances) {
-    if (recipes::Trim(person.age).empty() || !allowances) return false;
-    const int age = recipes::RoundedValue(person.age);
+bool VitaminsPass(const Day& d) {
+    if (recipes::Trim(d.person.age).empty() || !d.allowances) return false;
+    const int age = recipes::RoundedValue(d.person.age);
     if (age < 1 || age > 200) return false;
-    const std::string sex = SameName(person.sex, "m") || SameName(person.sex, "male") ? "M" : "F";
-    const std::array<float, 19> amounts = allowances(sex, age);
-    for (std::size_t i = 0; i < day.vitamins.size(); ++i) {
-        if (!(day.vitamins[i] >= amounts[i])) return false;
+    const bool male = SameName(d.person.sex, "m") || SameName(d.person.sex, "male");
+    const std::array<float, 19> amounts = d.allowances(male ? "M" : "F", age);
+    for (std::size_t i = 0; i < d.day.vitamins.size(); ++i) {
+        if (!(d.day.vitamins[i] >= amounts[i])) return false;
     }
     return true;
 }
 
-Check SodiumCheck(const GoalSettings& s, const GoalDay& day) {
-    const int value = s.Value("sodium");
-    return {"Sodium(" + to_string(day.sodium) + "mg/" + to_string(value) + "mg)", day.sodium <= value};
+GoalLine VitaminsCheck(const Day& d) {
+    return {"Vitamins/Minerals (RDA)", VitaminsPass(d)};
 }
 
-// The check of one goal; false when the goal has no line.
-bool CheckGoal(std::string_view goal, const GoalSettings& s, const GoalDay& day, const GoalPerson& person,
-               const AllowanceSource& allowances, Check& check) {
-    if (SameName(goal, "calin")) check = CaloriesCheck(s, day, person);
-    else if (SameName(goal, "calmeals")) check = MealsCheck(s, day);
-    else if (SameName(goal, "satfat")) check = SatFatCheck(s, day);
-    else if (SameName(goal, "fiber")) check = FiberCheck(s, day);
-    else if (SameName(goal, "cholesterol")) check = CholesterolCheck(s, day);
-    else if (SameName(goal, "points")) check = PointsCheck(s, day, person);
-    else if (SameName(goal, "calbreak")) check = {"Calorie breakdown by Percent", PercentBreakdownPasses(s, day)};
-    else if (SameName(goal, "gramdiet")) check = {"Calorie breakdown by Grams", GramBreakdownPasses(s, day)};
-    else if (SameName(goal, "usrda")) check = {"Vitamins/Minerals (RDA)", VitaminsPass(day, person, allowances)};
-    else if (SameName(goal, "sodium")) check = SodiumCheck(s, day);
-    else if (SameName(goal, "exercise")) check = {"Exercised Today", day.exerciseCalories > 0};
-    else return false;
-    return true;
+GoalLine SodiumCheck(const Day& d) {
+    const int value = d.s.Value("sodium");
+    const int amount = d.day.sodium;
+    return {"Sodium(" + to_string(amount) + "mg/" + to_string(value) + "mg)", amount <= value};
 }
+
+GoalLine ExerciseCheck(const Day& d) {
+    return {"Exercised Today", d.day.exerciseCalories > 0};
+}
+
+// The goals that have a line; any other goal gives none.
+constexpr struct {
+    std::string_view goal;
+    GoalLine (*check)(const Day&);
+} kChecks[] = {
+    {"calin", CaloriesCheck},
+    {"calmeals", MealsCheck},
+    {"satfat", SatFatCheck},
+    {"fiber", FiberCheck},
+    {"cholesterol", CholesterolCheck},
+    {"points", PointsCheck},
+    {"calbreak", PercentBreakdownCheck},
+    {"gramdiet", GramBreakdownCheck},
+    {"usrda", VitaminsCheck},
+    {"sodium", SodiumCheck},
+    {"exercise", ExerciseCheck},
+};
 
 }  // namespace
 
@@ -127,13 +145,17 @@ int PointsAllowance(const GoalSettings& settings, int calorieTarget) {
 GoalCheckResult GoalChecks(const GoalSettings& settings, const GoalDay& day, const GoalPerson& person,
                            const AllowanceSource& allowances) {
     GoalCheckResult result;
+    const Day d{settings, day, person, allowances};
     for (const GoalSwitch& goal : settings.goals) {
-        if (!goal.on || goal.name.empty()) continue;
-        Check check;
-        if (!CheckGoal(goal.name, settings, day, person, allowances, check)) continue;
-        result.lines.push_back({std::move(check.text), check.passed});
-        // The points line leads the box: it trades places with the line in front.
-        if (result.lines.back().text.starts_with("Points")) std::swap(result.lines.front(), result.lines.back());
+        if (!goal.on) continue;
+        for (const auto& [name, check] : kChecks) {
+            if (!SameName(goal.name, name)) continue;
+            result.lines.push_back(check(d));
+            // The points line leads the box: it trades places with the line in front.
+            if (result.lines.back().text.starts_with("Points")) {
+                std::swap(result.lines.front(), result.lines.back());
+            }
+        }
     }
     const int count = static_cast<int>(result.lines.size());
     if (count > kGoalBoxLines) result.scrollMaximum = count - 4;

@@ -15,10 +15,10 @@ namespace zelko::diet {
 // The day's figures the checks read (whole numbers are the day's sums rounded).
 struct GoalDay {
     int calories = 0;
-    int sodium = 0;       // mg
-    int cholesterol = 0;  // mg
-    double fiber = 0;     // grams, not rounded: the line shows a decimal below 10
-    int satfatShare = 0;  // percent of the day's calories from saturated fat
+    int sodium = 0;                   // mg
+    int cholesterol = 0;              // mg
+    double fiber = 0;                 // grams, not rounded: the line shows a decimal below 10
+    int satfatShare = 0;              // percent of the day's calories from saturated fat
     std::array<int, 5> mealShares{};  // percent of the day's calories, breakfast ... snack 2
     int fatcal = 0, carbcal = 0, protcal = 0;
     int fatgram = 0, carbgram = 0, protgram = 0;
@@ -73,7 +73,7 @@ struct GoalBoxView {
     bool scrollVisible = false;
     int scrollMinimum = 1;
     int scrollMaximum = 1;
-    int offset = 1;             // the first line shown, from 1
+    int offset = 1;  // the first line shown, from 1
 };
 
 // What the box shows of lines from the offset. An offset of 0 becomes 1; an offset past the

@@ -11,9 +11,13 @@ namespace {
 
 constexpr std::string_view kMealValues[] = {"mealbr", "meallu", "mealdi", "meals1", "meals2"};
 
-int Read(const std::string& text) { return recipes::WholeValue(text); }
+int Read(const std::string& text) {
+    return recipes::WholeValue(text);
+}
 
-bool Outside(int value, int low, int high) { return value < low || value > high; }
+bool Outside(int value, int low, int high) {
+    return value < low || value > high;
+}
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 namespace zelko::diet {
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 template <typename Entry>
 Entry* Find(std::vector<Entry>& entries, std::string_view name) {
@@ -35,14 +37,18 @@ bool GoalSettings::Goal(std::string_view name) const {
     return goal != nullptr && goal->on;
 }
 
-bool GoalSettings::HasGoal(std::string_view name) const { return Find(goals, name) != nullptr; }
+bool GoalSettings::HasGoal(std::string_view name) const {
+    return Find(goals, name) != nullptr;
+}
 
 int GoalSettings::Value(std::string_view name) const {
     const GoalValue* value = Find(values, name);
     return value != nullptr ? value->value : -1;
 }
 
-bool GoalSettings::HasValue(std::string_view name) const { return Find(values, name) != nullptr; }
+bool GoalSettings::HasValue(std::string_view name) const {
+    return Find(values, name) != nullptr;
+}
 
 void GoalSettings::SetGoal(std::string_view name, bool on) {
     if (GoalSwitch* goal = Find(goals, name)) goal->on = on;

@@ -28,7 +28,7 @@ struct GoalSettings {
     bool HasGoal(std::string_view name) const;
     int Value(std::string_view name) const;  // -1 when absent, as the profile reads it
     bool HasValue(std::string_view name) const;
-    void SetGoal(std::string_view name, bool on);      // nothing when absent
+    void SetGoal(std::string_view name, bool on);     // nothing when absent
     void SetValue(std::string_view name, int value);  // nothing when absent
 };
 

@@ -47,13 +47,15 @@ struct Reader {
     }
 };
 
-constexpr const char* kGoals[] = {"calbased", "calin",    "calbreak", "calmeals",  "satfat",      "fiber",
-                                  "usrda",    "sodium",   "exercise", "calzelk",   "caloveride",  "cholesterol",
-                                  "points",   "pointsnorm", "pointsmanual", "gramdiet"};
-constexpr const char* kValues[] = {"calprot", "calfat",  "calcarb", "mealbr", "meallu",       "mealdi",
-                                   "meals1",  "meals2",  "satfat",  "fiber",  "sodium",       "caloverideval",
-                                   "cholvalue", "pointsvalue", "gramfat", "gramprot", "gramcarb"};
-constexpr const char* kTypes[] = {"basic", "calorie counter", "healthy heart", "points", "zone", "gram counter", "x"};
+constexpr const char* kGoals[] = {
+    "calbased", "calin",   "calbreak",   "calmeals",    "satfat", "fiber",      "usrda",        "sodium",
+    "exercise", "calzelk", "caloveride", "cholesterol", "points", "pointsnorm", "pointsmanual", "gramdiet"};
+constexpr const char* kValues[] = {"calprot",  "calfat",        "calcarb",   "mealbr",      "meallu",
+                                   "mealdi",   "meals1",        "meals2",    "satfat",      "fiber",
+                                   "sodium",   "caloverideval", "cholvalue", "pointsvalue", "gramfat",
+                                   "gramprot", "gramcarb"};
+constexpr const char* kTypes[] = {
+    "basic", "calorie counter", "healthy heart", "points", "zone", "gram counter", "x"};
 
 }  // namespace
 
@@ -68,9 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         list.Add("count", in.Next<float>());
         for (int i = 0; i < entries; ++i) {
             const std::uint8_t which = in.Next<std::uint8_t>();
-            const std::string_view name = which < catalogue::kNutrientCount
-                                              ? catalogue::kNutrientNames[which]
-                                              : (which % 2 ? std::string_view("fatcal") : std::string_view("points"));
+            const std::string_view name =
+                which < catalogue::kNutrientCount
+                    ? catalogue::kNutrientNames[which]
+                    : (which % 2 ? std::string_view("fatcal") : std::string_view("points"));
             list.Add(name, in.Next<float>());
         }
         lines.push_back({index, "food", &list});

@@ -15,9 +15,8 @@ TEST(CalMeter, NeedleAndShapeAcrossTheScale) {
         int y, needle, shape;
     } const cases[] = {
         {-2000, 90, 87, 65}, {-1000, 90, 87, 65},  // the limit of two pounds a week
-        {-500, 74, 71, 61},  {-250, 66, 63, 53},  {0, 58, 55, 45},   {250, 50, 47, 37},
-        {375, 46, 43, 33},   {500, 42, 39, 29},   {750, 34, 31, 26}, {900, 29, 26, 26},
-        {1000, 26, 26, 26},  {2000, 26, 26, 26},
+        {-500, 74, 71, 61},  {-250, 66, 63, 53},  {0, 58, 55, 45},   {250, 50, 47, 37},  {375, 46, 43, 33},
+        {500, 42, 39, 29},   {750, 34, 31, 26},   {900, 29, 26, 26}, {1000, 26, 26, 26}, {2000, 26, 26, 26},
     };
     for (const Case& c : cases) {
         // The balance as calories eaten against a metabolism of 2000 without exercise.

@@ -26,7 +26,7 @@ diet::GoalSettings PresetPlan(int style) {
 // A multivitamin that just reaches a man of 40's allowances.
 TDatabaseObject Multivitamin(float shortBy = 0) {
     const catalogue::TAllowances a = catalogue::RecommendedAllowances("M", 40);
-    const char* names[] = {"calc", "iron", "magn", "phos", "zinc", "sele", "va", "vd",
+    const char* names[] = {"calc", "iron", "magn", "phos", "zinc", "sele", "va",  "vd",
                            "ve",   "vc",   "vb1",  "vb2",  "vb3",  "vb6",  "vb8", "vb12"};
     TDatabaseObject list = DiaryList(1, {{"cal", 5}});
     TDatabaseObject pill;
@@ -50,7 +50,8 @@ struct Day {
 
     explicit Day(float shortBy) : pill(Multivitamin(shortBy)) {
         walk.Add("excal", 250);
-        lines = {{1, "Oats", &oats}, {3, "Chicken", &chicken}, {1, "Multivitamin", &pill}, {10, "Walk", &walk}};
+        lines = {
+            {1, "Oats", &oats}, {3, "Chicken", &chicken}, {1, "Multivitamin", &pill}, {10, "Walk", &walk}};
     }
 };
 

@@ -16,9 +16,9 @@ GoalSettings Plan(std::initializer_list<diet::GoalSwitch> goals,
                   std::initializer_list<diet::GoalValue> overrides = {}) {
     GoalSettings s;
     s.goals = goals;
-    s.values = {{"calfat", 30},   {"calcarb", 40},  {"calprot", 30},   {"gramfat", 60},     {"gramcarb", 180},
-                {"gramprot", 135}, {"sodium", 1400}, {"cholvalue", 300}, {"fiber", 25},      {"pointsvalue", 24},
-                {"caloverideval", 1500}};
+    s.values = {{"calfat", 30},    {"calcarb", 40},     {"calprot", 30},        {"gramfat", 60},
+                {"gramcarb", 180}, {"gramprot", 135},   {"sodium", 1400},       {"cholvalue", 300},
+                {"fiber", 25},     {"pointsvalue", 24}, {"caloverideval", 1500}};
     for (const diet::GoalValue& v : overrides) s.SetValue(v.name, v.value);
     return s;
 }
@@ -52,7 +52,8 @@ TEST(PictureCalorieTarget, ComputedOrOwnTarget) {
         {true, false, 0, 1800, 1800},     {true, false, -1, -1, -1},
     };
     for (const Case& c : cases) {
-        const GoalSettings plan = Plan({{"calbased", c.calbased}, {"calzelk", c.calzelk}}, {{"caloverideval", c.own}});
+        const GoalSettings plan =
+            Plan({{"calbased", c.calbased}, {"calzelk", c.calzelk}}, {{"caloverideval", c.own}});
         EXPECT_EQ(PictureCalorieTarget(plan, c.target), c.expected) << c.calbased << c.calzelk << c.own;
     }
 }
@@ -74,7 +75,10 @@ TEST(BuildSummaryPicture, EachTypeHasItsGaugesAndBars) {
         {"basic", "basic", {"Energy Balance", "Calories", "Exercise", "Fat:", "Carb:", "Prot:"}, false},
         {"healthy heart", "healthy heart", {"Calories", "Fat(gr)", "Sodium", "Chol.", "Fiber"}, false},
         {"points", "points", {"Points", "Calories", "Fat(gr)", "Fiber"}, false},
-        {"calorie counter", "calorie counter", {"Energy Balance", "Calories", "Fat:", "Carb:", "Prot:"}, true},
+        {"calorie counter",
+         "calorie counter",
+         {"Energy Balance", "Calories", "Fat:", "Carb:", "Prot:"},
+         true},
         {"zone", "zone", {"Energy Balance", "Calories", "Fat:", "Carb:", "Prot:"}, true},
         {"Gram Counter", "gram counter", {"Energy Balance", "Calories", "Fat:", "Carb:", "Prot:"}, true},
         {"fancy", "basic", {"Energy Balance", "Calories", "Exercise", "Fat:", "Carb:", "Prot:"}, false},
@@ -103,32 +107,35 @@ TEST(BuildSummaryPicture, GaugeFillsAndColours) {
         const char* target;
         const char* pointer;
     } const cases[] = {
-        {"calories at the target sit at 33", [](SummaryInputs&) {}, "basic", 1, 33, FillColour::Green, "1800", "1800"},
+        {"calories at the target sit at 33", [](SummaryInputs&) {}, "basic", 1, 33, FillColour::Green, "1800",
+         "1800"},
         {"calories above the target", [](SummaryInputs& in) { in.day.calories = 1801; }, "basic", 1, 33,
          FillColour::Red, "1800", "1801"},
         {"calories far above stop at 54", [](SummaryInputs& in) { in.day.calories = 123456; }, "basic", 1, 54,
          FillColour::Red, "1800", "^^^^"},
         {"no calories still show one pixel", [](SummaryInputs& in) { in.day.calories = 0; }, "basic", 1, 1,
          FillColour::Green, "1800", "0"},
-        {"balance even sits at the target", [](SummaryInputs&) {}, "zone", 0, 33, FillColour::Green, "even", "0"},
+        {"balance even sits at the target", [](SummaryInputs&) {}, "zone", 0, 33, FillColour::Green, "even",
+         "0"},
         {"balance at the scale's foot", [](SummaryInputs& in) { in.balance = -5000; }, "zone", 0, 1,
          FillColour::Green, "even", "-5000"},
-        {"balance at the scale's top", [](SummaryInputs& in) { in.balance = 1000; }, "zone", 0, 54, FillColour::Red,
-         "even", "1000"},
+        {"balance at the scale's top", [](SummaryInputs& in) { in.balance = 1000; }, "zone", 0, 54,
+         FillColour::Red, "even", "1000"},
         {"exercise is always green", [](SummaryInputs& in) { in.exerciseCalories = 800; }, "basic", 2, 54,
          FillColour::Green, "", "800"},
-        {"fiber above its target is good", [](SummaryInputs&) {}, "healthy heart", 4, 39, FillColour::Green, "25",
-         "30"},
+        {"fiber above its target is good", [](SummaryInputs&) {}, "healthy heart", 4, 39, FillColour::Green,
+         "25", "30"},
         {"fiber at its target is good", [](SummaryInputs& in) { in.day.fiber = 25; }, "healthy heart", 4, 33,
          FillColour::Green, "25", "25"},
         {"fiber below its target", [](SummaryInputs& in) { in.day.fiber = 20; }, "healthy heart", 4, 26,
          FillColour::Red, "25", "20"},
-        {"sodium above its limit", [](SummaryInputs&) {}, "healthy heart", 2, 47, FillColour::Red, "1400", "2000"},
+        {"sodium above its limit", [](SummaryInputs&) {}, "healthy heart", 2, 47, FillColour::Red, "1400",
+         "2000"},
         {"points against a hundred", [](SummaryInputs&) {}, "points", 0, 10, FillColour::Green, "100", "30"},
         {"no calorie target yet: grey", [](SummaryInputs& in) { in.calorieTarget = -1; }, "points", 1, 1,
          FillColour::Grey, "-1", "1800"},
-        {"a target of 0: grey", [](SummaryInputs& in) { in.calorieTarget = 0; }, "basic", 1, 1, FillColour::Grey, "0",
-         "1800"},
+        {"a target of 0: grey", [](SummaryInputs& in) { in.calorieTarget = 0; }, "basic", 1, 1,
+         FillColour::Grey, "0", "1800"},
     };
     for (const Case& c : cases) {
         SummaryInputs in = Inputs();
@@ -152,16 +159,32 @@ TEST(BuildSummaryPicture, BarsAndTheTodayColumn) {
         std::array<const char*, 3> targets, today;
     } const cases[] = {
         // Percent of the calorie target against 30/40/30: 30, 40, 30 fill half the bar.
-        {"basic", Plan({}), {16, 16, 16}, {FillColour::Green, FillColour::Green, FillColour::Green},
-         {"30", "40", "30"}, {"", "", ""}},
-        {"zone", Plan({}, {{"calfat", 20}}), {25, 16, 16}, {FillColour::Red, FillColour::Green, FillColour::Green},
-         {"20", "40", "30"}, {"30%", "40%", "30%"}},
+        {"basic",
+         Plan({}),
+         {16, 16, 16},
+         {FillColour::Green, FillColour::Green, FillColour::Green},
+         {"30", "40", "30"},
+         {"", "", ""}},
+        {"zone",
+         Plan({}, {{"calfat", 20}}),
+         {25, 16, 16},
+         {FillColour::Red, FillColour::Green, FillColour::Green},
+         {"20", "40", "30"},
+         {"30%", "40%", "30%"}},
         // Calories against their part of the target: 30 % of 1800 is 540.
-        {"calorie counter", Plan({}), {16, 16, 16}, {FillColour::Green, FillColour::Green, FillColour::Green},
-         {"540", "720", "540"}, {"540", "720", "540"}},
+        {"calorie counter",
+         Plan({}),
+         {16, 16, 16},
+         {FillColour::Green, FillColour::Green, FillColour::Green},
+         {"540", "720", "540"},
+         {"540", "720", "540"}},
         // The carb-counting preset's 0 g of fat and protein are no target: grey, nothing divided.
-        {"gram counter", Plan({}, {{"gramfat", 0}, {"gramcarb", 20}, {"gramprot", 0}}), {1, 33, 1},
-         {FillColour::Grey, FillColour::Red, FillColour::Grey}, {"0", "20", "0"}, {"60g", "180g", "135g"}},
+        {"gram counter",
+         Plan({}, {{"gramfat", 0}, {"gramcarb", 20}, {"gramprot", 0}}),
+         {1, 33, 1},
+         {FillColour::Grey, FillColour::Red, FillColour::Grey},
+         {"0", "20", "0"},
+         {"60g", "180g", "135g"}},
     };
     for (const Case& c : cases) {
         const SummaryPicture p = BuildSummaryPicture(c.type, Inputs(), c.plan);
@@ -184,10 +207,10 @@ TEST(SummaryValues, NamedValuesForThePicture) {
     const SummaryInputs in = Inputs();
     const std::vector<NamedText> values = SummaryValues(in.day, -250, 200, 1800);
     const std::vector<NamedText> expected = {
-        {"calories", "1800"}, {"sodium", "2000"},  {"energybalance", "-250"}, {"exercise", "200"},
-        {"cholesterol", "150"}, {"fiber", "30"},   {"fatgram", "60"},         {"protgram", "135"},
-        {"carbgram", "180"},  {"fatcal", "540"},   {"carbcal", "720"},        {"protcal", "540"},
-        {"fatper", "30"},     {"carbper", "40"},   {"protper", "30"},         {"points", "30"},
+        {"calories", "1800"},   {"sodium", "2000"}, {"energybalance", "-250"}, {"exercise", "200"},
+        {"cholesterol", "150"}, {"fiber", "30"},    {"fatgram", "60"},         {"protgram", "135"},
+        {"carbgram", "180"},    {"fatcal", "540"},  {"carbcal", "720"},        {"protcal", "540"},
+        {"fatper", "30"},       {"carbper", "40"},  {"protper", "30"},         {"points", "30"},
         {"netcarb", "36"},
     };
     EXPECT_EQ(values, expected);
@@ -207,7 +230,8 @@ TEST(BuildSummaryPicture, ZeroNegativeAbsentOrHugeTargetsNeverBreakTheFill) {
     for (diet::GoalValue& v : negative.values) v.value = INT_MIN;
     for (const GoalSettings* plan : {&absent, &huge, &negative}) {
         for (const int target : {INT_MIN, -1, 0, 1, INT_MAX}) {
-            for (const char* type : {"basic", "healthy heart", "points", "calorie counter", "zone", "gram counter"}) {
+            for (const char* type :
+                 {"basic", "healthy heart", "points", "calorie counter", "zone", "gram counter"}) {
                 SummaryInputs in = Inputs();
                 in.calorieTarget = target;
                 in.balance = std::int64_t(INT_MAX) * 4;

@@ -31,7 +31,9 @@ GoalDay Day() {
     return d;
 }
 
-GoalPerson Person(std::string age = "40", std::string sex = "M") { return {1800, std::move(age), std::move(sex)}; }
+GoalPerson Person(std::string age = "40", std::string sex = "M") {
+    return {1800, std::move(age), std::move(sex)};
+}
 
 std::array<float, 19> Amounts(float each) {
     std::array<float, 19> a;
@@ -54,65 +56,123 @@ TEST(GoalChecks, EdgeCasesOfEachLine) {
          Plan({"gramdiet"}, {{"gramcarb", 20}, {"gramprot", 0}, {"gramfat", 0}}),
          [](GoalDay& d, GoalPerson&) { d.carbgram = 25, d.fatgram = 900, d.protgram = 900; },
          {{"Calorie breakdown by Grams", false}}},
-        {"carb counting: 20 g pass", Plan({"gramdiet"}, {{"gramcarb", 20}, {"gramprot", 0}, {"gramfat", 0}}),
-         [](GoalDay& d, GoalPerson&) { d.carbgram = 20, d.fatgram = 900; }, {{"Calorie breakdown by Grams", true}}},
-        {"gram values adding up to nothing fail", Plan({"gramdiet"}, {{"gramcarb", 0}, {"gramprot", 0}, {"gramfat", 0}}),
-         [](GoalDay& d, GoalPerson&) { d.carbgram = 0; }, {{"Calorie breakdown by Grams", false}}},
-        {"meal shares: 35 at breakfast is not strictly below 25 + 10", Plan({"calmeals"}),
-         [](GoalDay& d, GoalPerson&) { d.mealShares = {35, 20, 25, 10, 10}; }, {{"Cals by Meal (%)", false}}},
-        {"meal shares: 34 at breakfast passes", Plan({"calmeals"}),
-         [](GoalDay& d, GoalPerson&) { d.mealShares = {34, 16, 30, 10, 10}; }, {{"Cals by Meal (%)", true}}},
-        {"meal shares of an empty day are all 0", Plan({"calmeals"}),
-         [](GoalDay& d, GoalPerson&) { d.mealShares = {}; }, {{"Cals by Meal (%)", false}}},
-        {"percent breakdown 45/40/15 against 30/40/30 passes (ends included)", Plan({"calbreak"}),
+        {"carb counting: 20 g pass",
+         Plan({"gramdiet"}, {{"gramcarb", 20}, {"gramprot", 0}, {"gramfat", 0}}),
+         [](GoalDay& d, GoalPerson&) { d.carbgram = 20, d.fatgram = 900; },
+         {{"Calorie breakdown by Grams", true}}},
+        {"gram values adding up to nothing fail",
+         Plan({"gramdiet"}, {{"gramcarb", 0}, {"gramprot", 0}, {"gramfat", 0}}),
+         [](GoalDay& d, GoalPerson&) { d.carbgram = 0; },
+         {{"Calorie breakdown by Grams", false}}},
+        {"meal shares: 35 at breakfast is not strictly below 25 + 10",
+         Plan({"calmeals"}),
+         [](GoalDay& d, GoalPerson&) {
+             d.mealShares = {35, 20, 25, 10, 10};
+         },
+         {{"Cals by Meal (%)", false}}},
+        {"meal shares: 34 at breakfast passes",
+         Plan({"calmeals"}),
+         [](GoalDay& d, GoalPerson&) {
+             d.mealShares = {34, 16, 30, 10, 10};
+         },
+         {{"Cals by Meal (%)", true}}},
+        {"meal shares of an empty day are all 0",
+         Plan({"calmeals"}),
+         [](GoalDay& d, GoalPerson&) { d.mealShares = {}; },
+         {{"Cals by Meal (%)", false}}},
+        {"percent breakdown 45/40/15 against 30/40/30 passes (ends included)",
+         Plan({"calbreak"}),
          [](GoalDay& d, GoalPerson&) { d.fatcal = 450, d.carbcal = 400, d.protcal = 150; },
          {{"Calorie breakdown by Percent", true}}},
-        {"percent breakdown 46/39/15 fails", Plan({"calbreak"}),
+        {"percent breakdown 46/39/15 fails",
+         Plan({"calbreak"}),
          [](GoalDay& d, GoalPerson&) { d.fatcal = 460, d.carbcal = 390, d.protcal = 150; },
          {{"Calorie breakdown by Percent", false}}},
-        {"percent breakdown of a day without calories fails", Plan({"calbreak"}),
+        {"percent breakdown of a day without calories fails",
+         Plan({"calbreak"}),
          [](GoalDay& d, GoalPerson&) { d.fatcal = d.carbcal = d.protcal = 0; },
          {{"Calorie breakdown by Percent", false}}},
-        {"percent values not adding up to 100 fail", Plan({"calbreak"}, {{"calfat", 31}}),
+        {"percent values not adding up to 100 fail",
+         Plan({"calbreak"}, {{"calfat", 31}}),
          [](GoalDay& d, GoalPerson&) { d.fatcal = 300, d.carbcal = 400, d.protcal = 300; },
          {{"Calorie breakdown by Percent", false}}},
-        {"an empty age fails the vitamins", Plan({"usrda"}), [](GoalDay&, GoalPerson& p) { p.age = ""; },
+        {"an empty age fails the vitamins",
+         Plan({"usrda"}),
+         [](GoalDay&, GoalPerson& p) { p.age = ""; },
          {{"Vitamins/Minerals (RDA)", false}}},
-        {"an age beyond 200 fails the vitamins", Plan({"usrda"}), [](GoalDay&, GoalPerson& p) { p.age = "201"; },
+        {"an age beyond 200 fails the vitamins",
+         Plan({"usrda"}),
+         [](GoalDay&, GoalPerson& p) { p.age = "201"; },
          {{"Vitamins/Minerals (RDA)", false}}},
-        {"vitamins all reached", Plan({"usrda"}), [](GoalDay&, GoalPerson&) {}, {{"Vitamins/Minerals (RDA)", true}}},
-        {"one vitamin short fails", Plan({"usrda"}), [](GoalDay& d, GoalPerson&) { d.vitamins[15] = 99.9; },
+        {"vitamins all reached",
+         Plan({"usrda"}),
+         [](GoalDay&, GoalPerson&) {},
+         {{"Vitamins/Minerals (RDA)", true}}},
+        {"one vitamin short fails",
+         Plan({"usrda"}),
+         [](GoalDay& d, GoalPerson&) { d.vitamins[15] = 99.9; },
          {{"Vitamins/Minerals (RDA)", false}}},
-        {"no calorie target yet fails the calories", Plan({"calin"}),
-         [](GoalDay&, GoalPerson& p) { p.calorieTarget = -1; }, {{"Calories(1500/-1)", false}}},
-        {"calories at the target pass", Plan({"calin"}), [](GoalDay& d, GoalPerson&) { d.calories = 1800; },
+        {"no calorie target yet fails the calories",
+         Plan({"calin"}),
+         [](GoalDay&, GoalPerson& p) { p.calorieTarget = -1; },
+         {{"Calories(1500/-1)", false}}},
+        {"calories at the target pass",
+         Plan({"calin"}),
+         [](GoalDay& d, GoalPerson&) { d.calories = 1800; },
          {{"Calories(1800/1800)", true}}},
-        {"a day without calories fails", Plan({"calin"}), [](GoalDay& d, GoalPerson&) { d.calories = 0; },
+        {"a day without calories fails",
+         Plan({"calin"}),
+         [](GoalDay& d, GoalPerson&) { d.calories = 0; },
          {{"Calories(0/1800)", false}}},
-        {"the user's own target", Plan({"calin", "caloveride"}, {{"caloverideval", 1400}}),
-         [](GoalDay&, GoalPerson&) {}, {{"Calories(1500/1400)", false}}},
-        {"saturated fat", Plan({"satfat"}), [](GoalDay& d, GoalPerson&) { d.satfatShare = 16; },
+        {"the user's own target",
+         Plan({"calin", "caloveride"}, {{"caloverideval", 1400}}),
+         [](GoalDay&, GoalPerson&) {},
+         {{"Calories(1500/1400)", false}}},
+        {"saturated fat",
+         Plan({"satfat"}),
+         [](GoalDay& d, GoalPerson&) { d.satfatShare = 16; },
          {{"SatFat(16%/15%)", false}}},
-        {"fiber is checked as shown", Plan({"fiber"}, {{"fiber", 5}}),
-         [](GoalDay& d, GoalPerson&) { d.fiber = 4.96; }, {{"Fiber(5/5)", true}}},
-        {"fiber 4.94", Plan({"fiber"}, {{"fiber", 5}}), [](GoalDay& d, GoalPerson&) { d.fiber = 4.94; },
+        {"fiber is checked as shown",
+         Plan({"fiber"}, {{"fiber", 5}}),
+         [](GoalDay& d, GoalPerson&) { d.fiber = 4.96; },
+         {{"Fiber(5/5)", true}}},
+        {"fiber 4.94",
+         Plan({"fiber"}, {{"fiber", 5}}),
+         [](GoalDay& d, GoalPerson&) { d.fiber = 4.94; },
          {{"Fiber(4.9/5)", false}}},
-        {"fiber from 10 shows none", Plan({"fiber"}), [](GoalDay& d, GoalPerson&) { d.fiber = 25.4; },
+        {"fiber from 10 shows none",
+         Plan({"fiber"}),
+         [](GoalDay& d, GoalPerson&) { d.fiber = 25.4; },
          {{"Fiber(25/25)", true}}},
-        {"fiber 4.6", Plan({"fiber"}), [](GoalDay& d, GoalPerson&) { d.fiber = 4.6; }, {{"Fiber(4.6/25)", false}}},
-        {"cholesterol", Plan({"cholesterol"}), [](GoalDay& d, GoalPerson&) { d.cholesterol = 300; },
+        {"fiber 4.6",
+         Plan({"fiber"}),
+         [](GoalDay& d, GoalPerson&) { d.fiber = 4.6; },
+         {{"Fiber(4.6/25)", false}}},
+        {"cholesterol",
+         Plan({"cholesterol"}),
+         [](GoalDay& d, GoalPerson&) { d.cholesterol = 300; },
          {{"Cholesterol(300/300)", true}}},
-        {"sodium", Plan({"sodium"}), [](GoalDay& d, GoalPerson&) { d.sodium = 1401; },
+        {"sodium",
+         Plan({"sodium"}),
+         [](GoalDay& d, GoalPerson&) { d.sodium = 1401; },
          {{"Sodium(1401mg/1400mg)", false}}},
-        {"no exercise", Plan({"exercise"}), [](GoalDay& d, GoalPerson&) { d.exerciseCalories = 0; },
+        {"no exercise",
+         Plan({"exercise"}),
+         [](GoalDay& d, GoalPerson&) { d.exerciseCalories = 0; },
          {{"Exercised Today", false}}},
-        {"points against the calorie target's share", Plan({"points", "pointsnorm"}),
-         [](GoalDay& d, GoalPerson& p) { p.calorieTarget = 2000, d.points = 42.4; }, {{"Points(42/42)", true}}},
-        {"points against the user's own allowance", Plan({"points", "pointsmanual"}),
-         [](GoalDay& d, GoalPerson&) { d.points = 24.6; }, {{"Points(25/24)", false}}},
+        {"points against the calorie target's share",
+         Plan({"points", "pointsnorm"}),
+         [](GoalDay& d, GoalPerson& p) { p.calorieTarget = 2000, d.points = 42.4; },
+         {{"Points(42/42)", true}}},
+        {"points against the user's own allowance",
+         Plan({"points", "pointsmanual"}),
+         [](GoalDay& d, GoalPerson&) { d.points = 24.6; },
+         {{"Points(25/24)", false}}},
         {"goals without a line give none",
-         Plan({"calbased", "calzelk", "countprot", "countfat", "countcarb", "glycemic", "pointsnorm", "points100"}),
-         [](GoalDay&, GoalPerson&) {}, {}},
+         Plan({"calbased", "calzelk", "countprot", "countfat", "countcarb", "glycemic", "pointsnorm",
+               "points100"}),
+         [](GoalDay&, GoalPerson&) {},
+         {}},
     };
     for (const Case& c : cases) {
         GoalDay day = Day();
@@ -128,8 +188,11 @@ TEST(GoalChecks, PointsLineLeadsWhereverItsGoalStands) {
     // Slot order: calin, fiber, sodium, exercise, then points; the first line trades places.
     const GoalSettings plan = Plan({"calin", "fiber", "sodium", "exercise", "points", "pointsmanual"});
     const GoalCheckResult result = GoalChecks(plan, Day(), Person(), FixedAllowances());
-    const Lines expected = {{"Points(20/24)", true},         {"Fiber(30/25)", true}, {"Sodium(1000mg/1400mg)", true},
-                            {"Exercised Today", true},       {"Calories(1500/1800)", true}};
+    const Lines expected = {{"Points(20/24)", true},
+                            {"Fiber(30/25)", true},
+                            {"Sodium(1000mg/1400mg)", true},
+                            {"Exercised Today", true},
+                            {"Calories(1500/1800)", true}};
     EXPECT_EQ(result.lines, expected);
     EXPECT_EQ(result.scrollMaximum, 0);
 }
@@ -178,9 +241,9 @@ TEST(GoalChecks, AbsentOrExtremeValuesGiveLinesWithoutOverflow) {
     for (const int extreme : {INT_MAX, INT_MIN}) {
         GoalSettings plan = absent;
         plan.goals.push_back({"pointsmanual", true});
-        for (const char* name : {"mealbr", "meallu", "mealdi", "meals1", "meals2", "calfat", "calcarb", "calprot",
-                                 "gramfat", "gramcarb", "gramprot", "pointsvalue", "satfat", "sodium", "fiber",
-                                 "cholvalue", "caloverideval"}) {
+        for (const char* name : {"mealbr", "meallu", "mealdi", "meals1", "meals2", "calfat", "calcarb",
+                                 "calprot", "gramfat", "gramcarb", "gramprot", "pointsvalue", "satfat",
+                                 "sodium", "fiber", "cholvalue", "caloverideval"}) {
             plan.values.push_back({name, extreme});
         }
         GoalDay day = Day();
@@ -212,14 +275,14 @@ TEST(SetGoals, FiveLabelsFromTheOffsetAndTheOverallMark) {
         int shown;
         bool overall;
     } const cases[] = {
-        {0, 0, 1, false, 1, 1, "", 0, true},         // no lines: overall pass, no marks
-        {3, 0, 0, false, 1, 1, "line 1", 3, true},   // offset 0 becomes 1
+        {0, 0, 1, false, 1, 1, "", 0, true},        // no lines: overall pass, no marks
+        {3, 0, 0, false, 1, 1, "line 1", 3, true},  // offset 0 becomes 1
         {5, 5, 1, false, 1, 1, "line 1", 5, false},
-        {6, 0, 1, true, 2, 1, "line 1", 5, true},    // a scroll bar from six lines
-        {6, 1, 2, true, 2, 2, "line 2", 5, false},   // a failing line out of sight still fails the day
+        {6, 0, 1, true, 2, 1, "line 1", 5, true},   // a scroll bar from six lines
+        {6, 1, 2, true, 2, 2, "line 2", 5, false},  // a failing line out of sight still fails the day
         {8, 0, 4, true, 4, 4, "line 4", 5, true},
-        {8, 0, 9, true, 4, 4, "line 4", 5, true},    // an offset past the end is brought back
-        {3, 0, 4, false, 1, 1, "line 1", 3, true},   // the day lost lines since the user scrolled
+        {8, 0, 9, true, 4, 4, "line 4", 5, true},   // an offset past the end is brought back
+        {3, 0, 4, false, 1, 1, "line 1", 3, true},  // the day lost lines since the user scrolled
         {3, 0, -7, false, 1, 1, "line 1", 3, true},
     };
     for (const Case& c : cases) {
