@@ -52,6 +52,13 @@ std::string FormatWholeFrom10(double x) {
     return text;
 }
 
+std::string FormatWholeFrom100(double x) {
+    if (x >= 100) return FormatFixed(x, 0);
+    std::string text = FormatFixed(x, 1);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return text;
+}
+
 std::string FormatWhole2(double x) {
     std::string text = FormatFixed(x, 2);
     if (text.ends_with(".00")) text.resize(text.size() - 3);

@@ -17,6 +17,10 @@ std::string FormatWhole1(double x);
 // dropped: 123.4 gives "123", 9.96 gives "10", 2.25 gives "2.3", 3 gives "3".
 std::string FormatWholeFrom10(double x);
 
+// x without decimals when x is 100 or more, otherwise with one decimal and a trailing ".0"
+// dropped: 250.4 gives "250", 12.0 gives "12", 99.96 gives "100", -3 gives "-3".
+std::string FormatWholeFrom100(double x);
+
 // x with two decimals and a trailing ".00" dropped: 32 gives "32", 32.5 gives "32.50".
 std::string FormatWhole2(double x);
 

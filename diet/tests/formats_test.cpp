@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zelko::diet {
 namespace {
 
@@ -17,6 +19,21 @@ TEST(FormatWhole1, OneDecimalWithoutTrailingZero) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatWhole1(c.x), c.text) << c.x;
+    }
+}
+
+TEST(FormatWholeFrom100, WholeFromAHundredOneDecimalBelow) {
+    struct Case {
+        double x;
+        const char* text;
+    } const cases[] = {
+        {250.4, "250"}, {12.0, "12"}, {99.96, "100"}, {-3, "-3"}, {100, "100"}, {99.94, "99.9"},
+        {12.35, "12.3"},  // stored a little below the half
+        {0, "0"}, {0.04, "0"}, {-0.04, "0"}, {1e12, "1000000000000"},
+        {std::nan(""), "0"}, {INFINITY, "0"}, {-INFINITY, "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatWholeFrom100(c.x), c.text) << c.x;
     }
 }
 
