@@ -160,7 +160,8 @@ void BM_Sqlite_NewUser(benchmark::State& state) {
         std::vector<std::string> files;
         sqlite3_stmt* select = nullptr;
         sqlite3_prepare_v2(db, "SELECT file FROM users", -1, &select, nullptr);
-        while (sqlite3_step(select) == SQLITE_ROW) files.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+        while (sqlite3_step(select) == SQLITE_ROW)
+            files.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
         sqlite3_finalize(select);
         const std::string file = ProfileBaseName(FirstFreeUserNumber(files).value_or(0)) + "._zk";
         sqlite3_stmt* insert = nullptr;

@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <utility>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/ini_file.h"
 #include "profile/new_user.h"
@@ -29,7 +29,8 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-constexpr std::chrono::year_month_day kToday{std::chrono::year{2005}, std::chrono::month{3}, std::chrono::day{7}};
+constexpr std::chrono::year_month_day kToday{std::chrono::year{2005}, std::chrono::month{3},
+                                             std::chrono::day{7}};
 
 bool Storable(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
@@ -63,8 +64,9 @@ void CheckProfile(const platform::IniFile& ini, const PasswordPrompt& prompt) {
     WriteProfile(rec, &again);
     TUserRec back;
     const std::string password = rec.password;
-    const LoadStatus status = ReadProfile(platform::IniFile::Parse(again.text()),
-                                          [&password] { return std::optional<std::string>(password); }, kToday, &back);
+    const LoadStatus status = ReadProfile(
+        platform::IniFile::Parse(again.text()), [&password] { return std::optional<std::string>(password); },
+        kToday, &back);
     Check(status == LoadStatus::Loaded);
     if (Storable(rec.name)) Check(back.name == rec.name);
     if (rec.password.empty()) {

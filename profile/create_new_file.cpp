@@ -84,9 +84,12 @@ void SetCreateFaultHookForTesting(std::function<int(CreateStep)> hook) {
 }
 
 CreateResult CreateFileIfAbsent(const std::string& path, std::string_view contents) {
-    if (path.empty()) return {CreateOutcome::Failed, platform::MakeIoResult(platform::IoStatus::InvalidArgument, "No file name given.")};
+    if (path.empty())
+        return {CreateOutcome::Failed,
+                platform::MakeIoResult(platform::IoStatus::InvalidArgument, "No file name given.")};
     const std::string folder = ParentFolder(path);
-    const std::string prefix = folder + "/." + FileNamePart(path) + ".new-" + std::to_string(::getpid()) + "-";
+    const std::string prefix =
+        folder + "/." + FileNamePart(path) + ".new-" + std::to_string(::getpid()) + "-";
     static std::atomic<unsigned> counter{0};
 
     std::string temp;

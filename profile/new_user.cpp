@@ -39,7 +39,8 @@ std::optional<double> PlainDecimal(std::string_view text) {
 
 std::string Fixed(double value, int decimals) {
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 

@@ -59,20 +59,20 @@ TEST(NewUser, NumberTestAndFormats) {
     } const cases[] = {
         {"72", true, "72.0", "72"},
         {"72.", true, "72.0", "72"},
-        {"72.5", true, "72.5", "72"},       // half to even
+        {"72.5", true, "72.5", "72"},  // half to even
         {"73.5", true, "73.5", "74"},
         {"150.5", true, "150.5", "150"},
         {"151.5", true, "151.5", "152"},
         {"149.4", true, "149.4", "149"},
         {"180", true, "180.0", "180"},
-        {"5", true, "5.0", "5"},             // no leading blank in the file
+        {"5", true, "5.0", "5"},  // no leading blank in the file
         {".5", true, "0.5", "0"},
         {"0", true, "0.0", "0"},
         {"007", true, "7.0", "7"},
-        {"72.55", false, "72.5", "73"},      // more than one decimal
+        {"72.55", false, "72.5", "73"},  // more than one decimal
         {"7.25", false, "7.2", "7"},
-        {".", false, "", ""},                // no digit
-        {"7..", false, "", ""},              // does not read as a number
+        {".", false, "", ""},    // no digit
+        {"7..", false, "", ""},  // does not read as a number
         {"", false, "", ""},
         {"abc", false, "", ""},
         {"-5", false, "", ""},
@@ -114,7 +114,8 @@ TEST(NewUser, PageChecksCollectTheirMessagesInOrder) {
         {1, empty, page1All},
         {1, good, ""},
         {1, blanks,
-         std::string(kNameMessage) + "\n" + std::string(kSexMessage) + "\n" + std::string(kHeightMessage) + "\n"},
+         std::string(kNameMessage) + "\n" + std::string(kSexMessage) + "\n" + std::string(kHeightMessage) +
+             "\n"},
         {2, empty, std::string(kWaistMessage) + "\n"},
         {2, good, ""},
         {2, badWaist, ""},
@@ -125,7 +126,8 @@ TEST(NewUser, PageChecksCollectTheirMessagesInOrder) {
         {4, badTarget, std::string(kTargetMessage) + "\n"},
         {5, empty, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(CheckWizardPage(c.page, c.answers), c.messages) << "page " << c.page;
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckWizardPage(c.page, c.answers), c.messages) << "page " << c.page;
 }
 
 TEST(NewUser, ModeAndFirstFreeNumber) {
@@ -181,10 +183,10 @@ TEST(NewUser, WritesTheWholeProfileInKeyOrder) {
         "cal_high=\n"
         "\n"
         "[Diet Details]\n";
-    const char* goals[] = {"calbased", "calin",      "calbreak",    "calmeals", "satfat",    "countprot", "countfat",
-                           "countcarb", "fiber",     "usrda",       "sodium",   "exercise",  "glycemic",  "calzelk",
-                           "caloveride", "cholesterol", "points",    "pointsnorm", "points100", "pointsmanual",
-                           "gramdiet"};
+    const char* goals[] = {"calbased",  "calin",        "calbreak",   "calmeals",    "satfat", "countprot",
+                           "countfat",  "countcarb",    "fiber",      "usrda",       "sodium", "exercise",
+                           "glycemic",  "calzelk",      "caloveride", "cholesterol", "points", "pointsnorm",
+                           "points100", "pointsmanual", "gramdiet"};
     const std::set<std::string> on = {"gramdiet", "usrda"};
     for (int n = 1; n <= 21; ++n) {
         const std::string goal = goals[n - 1];
@@ -192,10 +194,10 @@ TEST(NewUser, WritesTheWholeProfileInKeyOrder) {
         expected += "goal_" + std::to_string(n) + "active=" + (on.contains(goal) ? "Y" : "N") + "\n";
     }
     const std::pair<const char*, int> values[] = {
-        {"calin", 1800}, {"calprot", 30},  {"calfat", 30},   {"calcarb", 40},       {"mealbr", 25},
-        {"meallu", 25},  {"mealdi", 30},   {"meals1", 10},   {"meals2", 10},        {"satfat", 15},
-        {"fiber", 25},   {"sodium", 1400}, {"glycemic", 50}, {"caloverideval", 1800}, {"cholvalue", 300},
-        {"pointsvalue", 24}, {"gramfat", 0}, {"gramprot", 0}, {"gramcarb", 20}};
+        {"calin", 1800},     {"calprot", 30},  {"calfat", 30},   {"calcarb", 40},         {"mealbr", 25},
+        {"meallu", 25},      {"mealdi", 30},   {"meals1", 10},   {"meals2", 10},          {"satfat", 15},
+        {"fiber", 25},       {"sodium", 1400}, {"glycemic", 50}, {"caloverideval", 1800}, {"cholvalue", 300},
+        {"pointsvalue", 24}, {"gramfat", 0},   {"gramprot", 0},  {"gramcarb", 20}};
     for (int n = 1; n <= 19; ++n) {
         expected += "val_" + std::to_string(n) + "=" + values[n - 1].first + "\n";
         expected += "val_" + std::to_string(n) + "number=" + std::to_string(values[n - 1].second) + "\n";
@@ -324,9 +326,11 @@ TEST(NewUser, RefusesInvalidAnswersAndFailedWritesLeaveNothing) {
     EXPECT_EQ(r.message, std::string(kWeightMessage) + "\n" + std::string(kTargetMessage) + "\n");
     EXPECT_EQ(dir.entryCount(), 0u);
 
-    for (const CreateStep failing : {CreateStep::CreateTemp, CreateStep::Write, CreateStep::Sync, CreateStep::Link}) {
+    for (const CreateStep failing :
+         {CreateStep::CreateTemp, CreateStep::Write, CreateStep::Sync, CreateStep::Link}) {
         for (const int err : {ENOSPC, EIO, EACCES}) {
-            SetCreateFaultHookForTesting([failing, err](CreateStep step) { return step == failing ? err : 0; });
+            SetCreateFaultHookForTesting(
+                [failing, err](CreateStep step) { return step == failing ? err : 0; });
             r = CreateNewUser(dir.path(), Answers());
             SetCreateFaultHookForTesting(nullptr);
             EXPECT_EQ(r.status, NewUserStatus::WriteFailed);

@@ -80,9 +80,9 @@ TEST(UserList, DamagedAndStrangeFilesAreListedAsFarAsTheyRead) {
     const auto list = FilesAndNames(dir);
     std::vector<std::string> files;
     for (const auto& [file, name] : list) files.push_back(file);
-    const std::vector<std::string> expectedFiles = {"user001._zk", "user002._zk", "user003._zk", "user006._zk",
-                                                    "user007._zk", "user008._zk", "user009._zk", "user010._zk",
-                                                    "user011._zk", "user012._zk"};
+    const std::vector<std::string> expectedFiles = {
+        "user001._zk", "user002._zk", "user003._zk", "user006._zk", "user007._zk",
+        "user008._zk", "user009._zk", "user010._zk", "user011._zk", "user012._zk"};
     ASSERT_EQ(files, expectedFiles);
     EXPECT_EQ(list[0].second, "");
     EXPECT_EQ(list[1].second.substr(0, 3), "Big");
@@ -99,7 +99,8 @@ TEST(UserList, DamagedAndStrangeFilesAreListedAsFarAsTheyRead) {
 TEST(UserList, HasNoCap) {
     TempFolder dir;
     for (int n = 0; n < 1200; ++n) {
-        dir.write("user" + std::to_string(1000 + n) + "._zk", "[profile]\r\nname=u" + std::to_string(n) + "\r\n");
+        dir.write("user" + std::to_string(1000 + n) + "._zk",
+                  "[profile]\r\nname=u" + std::to_string(n) + "\r\n");
     }
     const std::vector<UserListEntry> list = BuildUserList(dir.path());
     ASSERT_EQ(list.size(), 1200u);
