@@ -115,9 +115,12 @@ std::optional<int> FirstFreeUserNumber(const std::vector<std::string>& fileNames
 }
 
 std::string NewUserText(const WizardAnswers& a) {
+    // Choices out of range count as the preselected ones.
+    const WizardAnswers preselected;
+    const int activity = a.activity >= 0 && a.activity <= 4 ? a.activity : preselected.activity;
     TUserRec plan;
     SetDefaultGoalsAndValues(plan);
-    ApplyDietPreset(plan, a.dietType);
+    if (!ApplyDietPreset(plan, a.dietType)) ApplyDietPreset(plan, preselected.dietType);
 
     platform::IniFile ini;
     auto put = [&ini](std::string_view section, std::string_view key, std::string_view value) {
@@ -130,7 +133,7 @@ std::string NewUserText(const WizardAnswers& a) {
     put(kProfileSection, "age", WizardNumberText(a.age));
     put(kProfileSection, "waist", WizardNumberText(a.waist));
     put(kProfileSection, "wrist_or_hips", "");  // no page asks for it and nothing reads it
-    put(kProfileSection, "activity", std::to_string(a.activity));
+    put(kProfileSection, "activity", std::to_string(activity));
     put(kProfileSection, "summarytype", plan.summarytype);
     put(kGoalSection, "target", WizardTargetText(a.target));
     put(kGoalSection, "exercise", "1");

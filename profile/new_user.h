@@ -26,8 +26,8 @@ struct WizardAnswers {
     std::string age;
     std::string waist;
     std::string target;  // optional
-    int activity = 1;    // activity level index 0-4 (Level 2 is preselected)
-    int dietType = 0;    // the diet type's style 0-4 ("Calorie Counting" is preselected)
+    int activity = 1;    // activity level index 0-4 (Level 2 is preselected); others count as 1
+    int dietType = 0;    // the diet type's style 0-4 ("Calorie Counting" is preselected); others count as 0
 };
 
 // The number test of the wizard's fields: digits and at most one ".", which is the last or the

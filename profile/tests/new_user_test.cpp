@@ -302,18 +302,33 @@ TEST(NewUser, CreatesOnlyWhereNothingExists) {
     EXPECT_EQ(dir.read("USER004._ZK"), "[profile]\r\nname=Fourth\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 
+    // Choices out of range count as the preselected ones.
+    WizardAnswers odd = Answers();
+    odd.activity = 7;
+    odd.dietType = -1;
+    const TUserRec oddBack = LoadBack(dir, CreateNewUser(dir.path(), odd).lastUser);
+    EXPECT_EQ(oddBack.activity, 1);
+    EXPECT_EQ(oddBack.style, 0);
+    EXPECT_EQ(oddBack.summarytype, "calorie counter");
+
     // A file that appears under the chosen name is never replaced.
     EXPECT_EQ(CreateFileIfAbsent(dir.file("user001._zk"), "new").outcome, CreateOutcome::Exists);
     EXPECT_EQ(dir.read("user001._zk"), "[profile]\r\nname=First\r\n");
     const std::size_t entries = dir.entryCount();
 
     // Every number taken: nothing written.
-    for (int n = 6; n <= 999; ++n) dir.write(ProfileBaseName(n) + "._zk", "");
+    for (int n = 7; n <= 999; ++n) dir.write(ProfileBaseName(n) + "._zk", "");
     r = CreateNewUser(dir.path(), Answers());
     EXPECT_EQ(r.status, NewUserStatus::AllNumbersTaken);
     EXPECT_EQ(r.message, kAllNumbersTakenMessage);
     EXPECT_TRUE(r.lastUser.empty());
-    EXPECT_EQ(dir.entryCount(), entries + 994);
+    EXPECT_EQ(dir.entryCount(), entries + 993);
+
+    // A folder whose only profile file carries no user number: the first user is 001.
+    TempFolder other;
+    other.write("other._zk", "[profile]\r\nname=Other\r\n");
+    EXPECT_EQ(WizardModeFor(other.path()), WizardMode::New);
+    EXPECT_EQ(CreateNewUser(other.path(), Answers()).lastUser, "user001");
 }
 
 TEST(NewUser, RefusesInvalidAnswersAndFailedWritesLeaveNothing) {
