@@ -2,6 +2,7 @@
 #include "profile/create_new_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -87,6 +88,10 @@ CreateResult CreateFileIfAbsent(const std::string& path, std::string_view conten
     if (path.empty())
         return {CreateOutcome::Failed,
                 platform::MakeIoResult(platform::IoStatus::InvalidArgument, "No file name given.")};
+    // A cheap look first, so that a name in use costs no written and flushed temporary file;
+    // the link below still decides when something appears in between.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) return {CreateOutcome::Exists, {}};
     const std::string folder = ParentFolder(path);
     const std::string prefix =
         folder + "/." + FileNamePart(path) + ".new-" + std::to_string(::getpid()) + "-";

@@ -302,6 +302,23 @@ TEST(NewUser, CreatesOnlyWhereNothingExists) {
     EXPECT_EQ(dir.read("USER004._ZK"), "[profile]\r\nname=Fourth\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 
+    // Another program creates the chosen file between the listing and the write: it is kept,
+    // and the next number is taken.
+    bool raced = false;
+    SetCreateFaultHookForTesting([&dir, &raced](CreateStep step) {
+        if (step == CreateStep::Link && !raced) {
+            raced = true;
+            dir.write("user006._zk", "theirs");
+        }
+        return 0;
+    });
+    r = CreateNewUser(dir.path(), Answers());
+    SetCreateFaultHookForTesting(nullptr);
+    ASSERT_TRUE(raced);
+    EXPECT_EQ(r.lastUser, "user007");
+    EXPECT_EQ(dir.read("user006._zk"), "theirs");
+    EXPECT_EQ(LoadBack(dir, "user007").name, "Ann Smith");
+
     // Choices out of range count as the preselected ones.
     WizardAnswers odd = Answers();
     odd.activity = 7;
@@ -310,6 +327,7 @@ TEST(NewUser, CreatesOnlyWhereNothingExists) {
     EXPECT_EQ(oddBack.activity, 1);
     EXPECT_EQ(oddBack.style, 0);
     EXPECT_EQ(oddBack.summarytype, "calorie counter");
+    EXPECT_TRUE(dir.exists("user008._zk"));
 
     // A file that appears under the chosen name is never replaced.
     EXPECT_EQ(CreateFileIfAbsent(dir.file("user001._zk"), "new").outcome, CreateOutcome::Exists);
@@ -317,12 +335,12 @@ TEST(NewUser, CreatesOnlyWhereNothingExists) {
     const std::size_t entries = dir.entryCount();
 
     // Every number taken: nothing written.
-    for (int n = 7; n <= 999; ++n) dir.write(ProfileBaseName(n) + "._zk", "");
+    for (int n = 9; n <= 999; ++n) dir.write(ProfileBaseName(n) + "._zk", "");
     r = CreateNewUser(dir.path(), Answers());
     EXPECT_EQ(r.status, NewUserStatus::AllNumbersTaken);
     EXPECT_EQ(r.message, kAllNumbersTakenMessage);
     EXPECT_TRUE(r.lastUser.empty());
-    EXPECT_EQ(dir.entryCount(), entries + 993);
+    EXPECT_EQ(dir.entryCount(), entries + 991);
 
     // A folder whose only profile file carries no user number: the first user is 001.
     TempFolder other;
