@@ -61,6 +61,23 @@ std::optional<std::string> ResolveProfilePath(std::string_view name, const std::
     return platform::JoinPath(dir, *actual);
 }
 
+std::string UserListName(const platform::IniFile& ini) {
+    return ini.readString(kProfileSection, "name", "");
+}
+
+std::vector<UserListEntry> BuildUserList(const std::string& folder) {
+    std::vector<UserListEntry> users;
+    for (const std::string& file : platform::ListMatchingFiles(folder, kUserListPattern)) {
+        UserListEntry entry{platform::JoinPath(folder, file), {}};
+        platform::IniFile ini;
+        const platform::IoResult io = ini.load(entry.path);
+        if (io.status == platform::IoStatus::NotFound) continue;
+        if (io.ok()) entry.name = UserListName(ini);
+        users.push_back(std::move(entry));
+    }
+    return users;
+}
+
 LoadResult LoadUser(std::string_view name, const std::string& folder, const PasswordPrompt& askPassword,
                     std::chrono::year_month_day today, TUserRec* rec) {
     LoadResult result;

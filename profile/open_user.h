@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/ini_file.h"
 #include "platform/io_result.h"
 #include "profile/profile_file.h"
 #include "profile/user_rec.h"
@@ -16,6 +18,22 @@ namespace zelko::profile {
 
 inline constexpr std::string_view kProfileExtension = "._zk";
 inline constexpr std::string_view kProfilePattern = "*._zk";
+inline constexpr std::string_view kUserListPattern = "user*._zk";
+
+// One line of the Open User window: a profile file and the user's name in it.
+struct UserListEntry {
+    std::string path;  // the folder and the file name
+    std::string name;  // "name" of section "profile"; empty when absent or the file is unreadable
+};
+
+// The users of the folder: every regular file (or link to one) matching "user*._zk", in the
+// order a case-insensitive file system lists them, read afresh at each call. A file that
+// vanishes between the listing and its reading is left out; one that cannot be read is kept
+// with an empty name, so that opening it can say why it fails. No limit on the count.
+std::vector<UserListEntry> BuildUserList(const std::string& folder);
+
+// The name a user list shows for a profile document.
+std::string UserListName(const platform::IniFile& ini);
 
 // The user's number from the base name of the profile file (CurrentUser): an empty name counts
 // as "001"; a name of exactly 7 characters gives its characters 5 to 7 ("user001" gives 1);

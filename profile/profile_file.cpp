@@ -22,9 +22,9 @@ using platform::EqualNoCase;
 using platform::IniFile;
 using platform::ToLowerCp1252;
 
-constexpr std::string_view kProfile = "profile";
-constexpr std::string_view kGoal = "goal";
-constexpr std::string_view kDietDetails = "Diet Details";
+constexpr std::string_view kProfile = kProfileSection;
+constexpr std::string_view kGoal = kGoalSection;
+constexpr std::string_view kDietDetails = kDietDetailsSection;
 constexpr std::string_view kDisplay = "Display";
 constexpr std::string_view kGraph = "Graph";
 constexpr std::string_view kStoredSuffix = "xxx";  // closes the scrambled weight and waist
@@ -234,6 +234,22 @@ LoadStatus ReadProfile(const IniFile& ini, const PasswordPrompt& askPassword, st
     return LoadStatus::Loaded;
 }
 
+void WriteDietDetails(const TUserRec& rec, IniFile* ini) {
+    ini->eraseSection(kDietDetails);
+    for (int n = 1; n <= kGoalSlots; ++n) {
+        const TGoalEntry& goal = rec.GoalList[static_cast<std::size_t>(n - 1)];
+        if (goal.name.empty()) continue;
+        ini->writeString(kDietDetails, "goal_" + std::to_string(n), goal.name);
+        ini->writeString(kDietDetails, "goal_" + std::to_string(n) + "active", goal.active ? "Y" : "N");
+    }
+    for (int n = 1; n <= kValueSlots; ++n) {
+        const TValueEntry& value = rec.ValueList[static_cast<std::size_t>(n - 1)];
+        if (value.name.empty()) continue;
+        ini->writeString(kDietDetails, "val_" + std::to_string(n), value.name);
+        ini->writeString(kDietDetails, "val_" + std::to_string(n) + "number", std::to_string(value.value));
+    }
+}
+
 void WriteProfile(const TUserRec& rec, IniFile* ini) {
     auto put = [ini](std::string_view section, std::string_view key, std::string_view value) {
         ini->writeString(section, key, value);
@@ -276,19 +292,7 @@ void WriteProfile(const TUserRec& rec, IniFile* ini) {
     putInt(kGoal, "gainlose", rec.gainlose);
     putInt(kGoal, "weekly", rec.weekly);
 
-    ini->eraseSection(kDietDetails);
-    for (int n = 1; n <= kGoalSlots; ++n) {
-        const TGoalEntry& goal = rec.GoalList[static_cast<std::size_t>(n - 1)];
-        if (goal.name.empty()) continue;
-        put(kDietDetails, "goal_" + std::to_string(n), goal.name);
-        put(kDietDetails, "goal_" + std::to_string(n) + "active", goal.active ? "Y" : "N");
-    }
-    for (int n = 1; n <= kValueSlots; ++n) {
-        const TValueEntry& value = rec.ValueList[static_cast<std::size_t>(n - 1)];
-        if (value.name.empty()) continue;
-        put(kDietDetails, "val_" + std::to_string(n), value.name);
-        putInt(kDietDetails, "val_" + std::to_string(n) + "number", value.value);
-    }
+    WriteDietDetails(rec, ini);
 
     int written = 0;
     for (const std::string& column : rec.DisplayList) {

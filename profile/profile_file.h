@@ -14,6 +14,11 @@
 
 namespace zelko::profile {
 
+// Sections of the profile file.
+inline constexpr std::string_view kProfileSection = "profile";
+inline constexpr std::string_view kGoalSection = "goal";
+inline constexpr std::string_view kDietDetailsSection = "Diet Details";
+
 inline constexpr std::string_view kNoPasswordMessage = "No Password entered; user's data cannot be viewed.";
 inline constexpr std::string_view kWrongPasswordMessage =
     "The password you entered is not correct; user's data cannot be viewed.";
@@ -43,6 +48,10 @@ LoadStatus ReadProfile(const platform::IniFile& ini, const PasswordPrompt& askPa
 // password, the weight and waist are stored only scrambled. The password must satisfy
 // IsScramblable (see SaveUser).
 void WriteProfile(const TUserRec& rec, platform::IniFile* ini);
+
+// Replaces the section "Diet Details" with the used goal slots (name and active flag) and then
+// the used value slots (name and number), each under its slot number, gaps kept.
+void WriteDietDetails(const TUserRec& rec, platform::IniFile* ini);
 
 // The short date text month/day/year without leading zeros: 3/7/2005.
 std::string ShortDateText(std::chrono::year_month_day date);
