@@ -10,6 +10,7 @@
 #include "app/daily_log_page.h"
 #include "app/menu_main.h"
 #include "app/quick_tips.h"
+#include "diet/diet_plans.h"
 #include "diet/formats.h"
 #include "diet/ui/f_BMIInfo.h"
 #include "diet/ui/f_BodyFatInfo.h"
@@ -31,20 +32,6 @@ constexpr std::string_view kSaveCancelledMessage =
 constexpr std::string_view kPasswordMismatchMessage =
     "Your password did not match, save has been cancelled; You must either verify your password or "
     "remove it before saving.";
-
-// The diet types' captions: the plan's name, the unit of its main figure, the target caption.
-struct DietTypeCaptions {
-    const char* type;
-    const char* calories;
-    const char* target;
-};
-constexpr DietTypeCaptions kDietTypes[] = {
-    {"Calorie Counting", "Calories per day", "Target calories per day:"},
-    {"Healthy Heart", "Calories per day", "Target calories per day:"},
-    {"Weight Watchers", "Points per day", "Target points per day:"},
-    {"Atkins (or gram counter)", "Grams of Carbs per day", "Target Carbs(grams) per day:"},
-    {"Zone", "Calories per day", "Target calories per day:"},
-};
 
 std::string Text(const QLineEdit* edit) {
     return gui::fromQt(edit->text());
@@ -206,12 +193,12 @@ void TwMain::cbRecalcGoalsClick() {
 
 void TwMain::DietTypeChange(bool presets) {
     const int style = std::clamp(m_profilePage->edDietType->currentIndex(), 0, 4);
-    const DietTypeCaptions& captions = kDietTypes[style];
+    const diet::DietType& type = *diet::DietTypeByStyle(style);
     m_profile.user().style = style;
-    m_planPage->lbDietType->setText(captions.type);
-    m_planPage->lbCalorieCaption->setText(captions.calories);
-    m_planPage->lbCalInCaption->setText(captions.calories);
-    m_profilePage->setTargetCaption(captions.target);
+    m_planPage->lbDietType->setText(gui::toQt(type.typeCaption));
+    m_planPage->lbCalorieCaption->setText(gui::toQt(type.calorieCaption));
+    m_planPage->lbCalInCaption->setText(gui::toQt(type.calorieCaption));
+    m_profilePage->setTargetCaption(gui::toQt(type.targetCaption));
     // The goal presets of each plan come with the diet plans; choosing a plan is a change.
     if (presets) m_profile.profileEdited();
     cbRecalcGoalsClick();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "diet/diet_plans.h"
 #include "diet/profile_choices.h"
 #include "gui/click_label.h"
 #include "gui/text_convert.h"
@@ -126,8 +127,7 @@ ProfilePage::ProfilePage(QWidget* parent) : QWidget(parent) {
     lbWeeklyUnit = Named(new QLabel(gbGoals), "lbWeeklyUnit");
     lbDietType = Named(new gui::ClickLabel("Type of Diet:", gbGoals), "lbDietType");
     edDietType = Named(new QComboBox(gbGoals), "edDietType");
-    edDietType->addItems(
-        {"Calorie Counting", "Healthy Heart", "Weight Watchers", "Carb Counting (Atkins)", "Zone"});
+    for (const diet::DietType& type : diet::DietTypes()) edDietType->addItem(gui::toQt(type.choiceItem));
     lbExercise = Named(new gui::ClickLabel("Exercise Program:", gbGoals), "lbExercise");
     edExercise = Named(new QComboBox(gbGoals), "edExercise");
     Fill(edExercise, diet::ExerciseProgramItems());
