@@ -15,6 +15,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             line.help = true;
         } else if (arg == "--version") {
             line.version = true;
+        } else if (arg == "--quit-after-start") {
+            line.quitAfterStart = true;
         } else if (arg == kDataDir || arg.starts_with("--data-dir=")) {
             std::string_view value;
             if (arg == kDataDir) {
@@ -42,16 +44,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText(std::string_view program) {
-    std::string text = "Usage: " + std::string(program) + " [--data-dir DIR] [--help] [--version]\n";
+    std::string text =
+        "Usage: " + std::string(program) + " [--data-dir DIR] [--quit-after-start] [--help] [--version]\n";
     text +=
         "\n"
         "Zelko! is a diet diary: log what you eat and the exercise you do, and see your\n"
         "metabolism, BMI, body fat and a daily calorie target.\n"
         "\n"
         "Options:\n"
-        "  --data-dir DIR  keep the diary, the profiles and the food catalogue in DIR\n"
-        "  --version       show the version and exit\n"
-        "  --help          show this text and exit\n"
+        "  --data-dir DIR      keep the diary, the profiles and the food catalogue in DIR\n"
+        "  --quit-after-start  start, draw the main window, then quit (checks an installation;\n"
+        "                      the exit status is 0 when the program started)\n"
+        "  --version           show the version and exit\n"
+        "  --help              show this text and exit\n"
         "\n"
         "The data folder is, in this order: --data-dir, the environment variable ZELKO_DATA,\n"
         "$XDG_DATA_HOME/zelko, or ~/.local/share/zelko. A new or empty folder is filled with\n"
@@ -63,7 +68,8 @@ std::string UsageText(std::string_view program) {
 }
 
 std::string VersionText() {
-    return std::string(kApplicationTitle) + " " + std::string(kProgramVersion) + " (built " + BuildDate() + ")\n";
+    return std::string(kApplicationTitle) + " " + std::string(kProgramVersion) + " (built " + BuildDate() +
+           ")\n";
 }
 
 }  // namespace zelko::app

@@ -1,6 +1,6 @@
-// The program's command line: --help, --version and --data-dir DIR. Every other argument is
-// left for the windowing toolkit (-platform, -style ...); an unknown "--" option is an error
-// rather than being ignored, so a mistyped --data-dir never silently opens another folder.
+// The program's command line: --help, --version, --data-dir DIR and --quit-after-start. Every other argument
+// is left for the windowing toolkit (-platform, -style ...); an unknown "--" option is an error rather than
+// being ignored, so a mistyped --data-dir never silently opens another folder.
 #pragma once
 
 #include <optional>
@@ -13,9 +13,10 @@ namespace zelko::app {
 struct CommandLine {
     bool help = false;
     bool version = false;
-    std::optional<std::string> dataDir;   // --data-dir DIR or --data-dir=DIR
-    std::vector<std::string> toolkitArgs; // the program name first, then what the toolkit may take
-    std::string error;                    // what is wrong; empty when the line is good
+    std::optional<std::string> dataDir;    // --data-dir DIR or --data-dir=DIR
+    bool quitAfterStart = false;           // quit once the main window has been drawn
+    std::vector<std::string> toolkitArgs;  // the program name first, then what the toolkit may take
+    std::string error;                     // what is wrong; empty when the line is good
 
     bool ok() const { return error.empty(); }
 };

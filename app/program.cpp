@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QTimer>
 #include <cstdio>
 #include <vector>
 
@@ -34,6 +35,30 @@ bool CanShowWindows() {
     return platform != "offscreen" && platform != "minimal";
 }
 
+// Whether the toolkit has a display to open: without one it would abort with a long message.
+bool DisplayAvailable(const std::vector<std::string>& toolkitArgs) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return true;
+    }
+    for (const std::string& arg : toolkitArgs) {
+        if (arg == "-platform" || arg.starts_with("-platform=")) return true;
+    }
+    return false;
+}
+
+// Quits the program once the window it watches has been painted.
+class QuitWhenPainted final : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 int RunZelko(int argc, char** argv) {
@@ -53,6 +78,13 @@ int RunZelko(int argc, char** argv) {
     const platform::DataFolderChoice folder =
         platform::ChooseDataFolder(line.dataDir, platform::ProcessEnvironment());
 
+    if (!DisplayAvailable(line.toolkitArgs)) {
+        std::fputs(
+            "zelko: no display found (DISPLAY and WAYLAND_DISPLAY are not set); start it in a desktop "
+            "session, or under a virtual display: xvfb-run zelko\n",
+            stderr);
+        return 1;
+    }
     // The toolkit takes its own options (-platform, -style ...) from what is left.
     std::vector<std::string> args = line.toolkitArgs;
     std::vector<char*> toolkitArgv;
@@ -92,6 +124,8 @@ int RunZelko(int argc, char** argv) {
     TwMain wMain(std::move(env));
     if (wMain.stopped()) return 0;
     dialogs.setParentWindow(&wMain);
+    QuitWhenPainted quitWhenPainted;
+    if (line.quitAfterStart) wMain.installEventFilter(&quitWhenPainted);
     wMain.show();
     const int status = app.exec();
     return wMain.exitStatus() != 0 ? wMain.exitStatus() : status;

@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages the build needs, when they are missing.
+#   scripts/deps.sh run   what building and running the program needs
+#   scripts/deps.sh       that, and what the tests, benchmarks and fuzzing need
 # As root it runs apt-get; otherwise it prints the exact command to run.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3 libexpat1-dev unzip
-  python3 python3-dbfread libdbd-xbase-perl
+# Building and running the program (the catalogue is built from the USDA data: expat, unzip).
+run_packages=(
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
+  libexpat1-dev unzip
 )
+# The tests, the sanitizer build, fuzzing, benchmarks and the other programs they check against.
+test_packages=(
+  clang libclang-rt-14-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev sqlite3
+  python3 python3-dbfread libdbd-xbase-perl
+  desktop-file-utils
+)
+
+packages=("${run_packages[@]}")
+if [ "${1:-}" != "run" ]; then
+  packages+=("${test_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

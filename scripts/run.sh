@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Builds the program and starts it. Arguments are passed to the program (--data-dir DIR, --help).
+# Builds the program (and the food catalogue it ships) and starts it. Arguments are passed to
+# the program (--data-dir DIR, --help). Tests and benchmarks are not built here: scripts/test.sh
+# builds and runs those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
-if [ ! -x build/app/zelko ]; then
-  echo "The program itself is not part of this build yet; the libraries and tests are built." >&2
-  exit 0
-fi
+
+has_display=yes
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "No display found. Start it under a virtual display with: xvfb-run scripts/run.sh" >&2
-  echo "or without any window system: QT_QPA_PLATFORM=offscreen scripts/run.sh" >&2
+  has_display=no
+  echo "Note: no display found (DISPLAY and WAYLAND_DISPLAY are not set). The program will be built," >&2
+  echo "but to start it, run this under a desktop session, or: xvfb-run scripts/run.sh" >&2
+fi
+
+scripts/deps.sh run
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target zelko
+
+if [ "$has_display" = no ]; then
+  echo "Built build/app/zelko. Start it where there is a display (or: xvfb-run build/app/zelko)." >&2
   exit 1
 fi
 exec build/app/zelko "$@"
