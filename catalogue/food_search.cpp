@@ -20,6 +20,7 @@ using datasets::TTzDbf;
 
 constexpr int kTagFD1 = 1;  // tabs: Str(sort_order, 10)
 constexpr int kTagTG1 = 1;  // groups: Str(tab_num, 10) + Str(sort_order, 10)
+constexpr int kTagFD3 = 3;  // food tables: Str(group_num, 10) + '*' + Substr(food, 1, 30)
 constexpr std::size_t kNameKeyLength = 30;  // the name part of the group order: Substr(food, 1, 30)
 
 std::string Trimmed(std::string_view s) {
@@ -56,7 +57,8 @@ std::string NameOrderKey(std::string_view name, const TTzDbf& table) {
     return key;
 }
 
-// A food with what orders it within its group: name key, then record number.
+// A food with what orders it within its group: name key, then record number (the index itself
+// may hold foods of equal keys in another order).
 struct OrderedFood {
     FoodRow row;
     std::string orderKey;
@@ -220,21 +222,27 @@ SearchResult FoodSearch::Search(std::string_view text) {
 }
 
 std::vector<FoodRow> FoodSearch::GroupFoods(int group) {
-    std::vector<OrderedFood> members;
-    if (group == kFavoritesGroup || group == kRecipesGroup) {
-        for (OrderedFood& f : ReadOwnFoods(m_favorites)) {
-            if (f.row.group == group) members.push_back(std::move(f));
-        }
+    // The order is the index's (a walk of its tag); the values come from the whole-table reads,
+    // matched by record number.
+    const bool own = group == kFavoritesGroup || group == kRecipesGroup;
+    std::vector<OrderedFood> ownFoods;
+    std::unordered_map<std::uint32_t, const FoodRow*> byRecord;
+    if (own) {
+        ownFoods = ReadOwnFoods(m_favorites);
+        for (const OrderedFood& f : ownFoods) byRecord.emplace(f.recordNumber, &f.row);
     } else {
         for (const OrderedFood& f : snapshot().foods) {
-            if (f.row.group == group) members.push_back(f);
+            if (f.row.group == group) byRecord.emplace(f.recordNumber, &f.row);
         }
-        SortInGroupOrder(members);
     }
     std::vector<FoodRow> rows;
-    rows.reserve(members.size());
-    for (OrderedFood& f : members) {
-        rows.push_back(std::move(f.row));
+    TTzDbf& table = own ? m_favorites : m_foods;
+    table.SetOrderTo(kTagFD3);
+    if (byRecord.empty() || !table.Find(NumberKey(group))) return rows;
+    for (; !table.dEOF() && table.GetLongField("group_num") == group; table.Skip(1)) {
+        const auto it = byRecord.find(std::uint32_t(table.recNo()));
+        if (it == byRecord.end()) continue;  // deleted
+        rows.push_back(*it->second);
         rows.back().rank = 2;
     }
     return rows;
