@@ -29,7 +29,7 @@ long Uses(const FoodUses& uses, long number) {
 
 FoodUses LoadFoodUses(datasets::TTzDbf& table, long person) {
     FoodUses uses;
-    if (!FitsField(double(person), RangeOfField(table, "person"))) return uses;
+    if (person <= 0 || !FitsField(double(person), RangeOfField(table, "person"))) return uses;
     table.SetOrderTo(kTagUse);
     if (!table.Find(PersonKey(person))) return uses;
     for (; !table.dEOF() && table.GetLongField("person") == person; table.Skip(1)) {
@@ -40,7 +40,7 @@ FoodUses LoadFoodUses(datasets::TTzDbf& table, long person) {
 }
 
 bool NoteFoodUse(datasets::TTzDbf& table, long person, long number, std::string_view date) {
-    if (!FitsField(double(person), RangeOfField(table, "person")) ||
+    if (person <= 0 || !FitsField(double(person), RangeOfField(table, "person")) ||
         !FitsField(double(number), RangeOfField(table, "item_num")) || number <= 0) {
         return false;
     }

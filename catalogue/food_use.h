@@ -23,7 +23,7 @@ FoodUses LoadFoodUses(datasets::TTzDbf& uses, long person);
 
 // Counts one more use of the food by the person on date ("yyyymmdd"), under the record lock from
 // reading the count to writing it (or the append lock for a first use). False when the lock was
-// refused or the person or number cannot be stored; nothing is written then.
+// refused or the person (1 and up) or number cannot be stored; nothing is written then.
 bool NoteFoodUse(datasets::TTzDbf& uses, long person, long number, std::string_view date);
 
 // Puts the user's own foods (group 48) and the foods used before first, most used first, and
