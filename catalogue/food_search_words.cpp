@@ -55,9 +55,10 @@ SearchTerms MakeSearchTerms(std::string_view text) {
     const std::string lower = LowerAscii(Trimmed(text));
     SearchTerms terms;
     terms.words = SplitWords(lower);
-    ForEachPiece(lower, [&](std::string_view piece) {
-        return Accept(terms.keys, Trimmed(piece.substr(0, kKeyLength)), kMaxSearchWords);
-    });
+    // Keys of the words taken, so that the key read always belongs to a word the names must hold.
+    for (const std::string& word : terms.words) {
+        Accept(terms.keys, std::string_view(word).substr(0, kKeyLength), kMaxSearchWords);
+    }
     return terms;
 }
 

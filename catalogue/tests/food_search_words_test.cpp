@@ -53,6 +53,13 @@ TEST(SearchTerms, TakesAtMostTwentyFourWords) {
     ASSERT_EQ(terms.words.size(), kMaxSearchWords);
     EXPECT_EQ(terms.words.back(), "xx");  // the 24th letter's word; y and z are dropped
     EXPECT_EQ(terms.keys.size(), kMaxSearchWords);
+
+    // Keys come from the words taken only: a key of a dropped word would miss foods.
+    std::string same;
+    for (int i = 0; i < 30; ++i) same += "salad" + std::to_string(i) + " ";
+    const SearchTerms salads = MakeSearchTerms(same + "beef");
+    EXPECT_EQ(salads.words.size(), kMaxSearchWords);
+    EXPECT_EQ(salads.keys, Words({"sala"}));
 }
 
 TEST(SearchTerms, LongPasteIsCutNotRefused) {
