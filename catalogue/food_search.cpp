@@ -172,7 +172,9 @@ const FoodSearch::Snapshot& FoodSearch::snapshot() {
 
 SearchResult FoodSearch::Search(std::string_view text) {
     SearchResult result;
-    if (Trimmed(text).empty()) return result;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; })) {
+        return result;
+    }
     const SearchTerms terms = MakeSearchTerms(text);
     if (terms.keys.empty()) {
         result.outcome = SearchResult::Outcome::TooBroad;

@@ -82,7 +82,7 @@ TEST_F(FoodSearchTest, TextsWithoutWords) {
         const char* text;
         SearchResult::Outcome outcome;
     };
-    const Case cases[] = {{"", SearchResult::Outcome::NoText},     {"   ", SearchResult::Outcome::NoText},
+    const Case cases[] = {{"", SearchResult::Outcome::NoText},     {" \t ", SearchResult::Outcome::NoText},
                           {"2%", SearchResult::Outcome::TooBroad}, {"1/2", SearchResult::Outcome::TooBroad},
                           {"12 - (3)", SearchResult::Outcome::TooBroad}};
     for (const Case& c : cases) {
