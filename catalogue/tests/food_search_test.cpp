@@ -168,7 +168,7 @@ TEST_F(FoodSearchTest, GroupsListTheirFoodsInTheIndexOrder) {
     addRow(foods(), 201, 50, "zebra cake");
     addRow(foods(), 202, 50, "Apple cake");
     addRow(foods(), 203, 50, "apple cake");
-    addRow(foods(), 204, 50, "\xc9clair");  // É: after the letters in CP437 as in Windows-1252
+    addRow(foods(), 204, 50, "\xc9" "clair");  // É: after the letters in CP437 as in Windows-1252
     addRow(foods(), 205, 50, "Apple cake with a very long name, version two");
     addRow(foods(), 206, 50, "Apple cake with a very long name, version one");
     addRow(foods(), 207, 50, " Apple cake");

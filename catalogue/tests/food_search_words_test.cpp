@@ -36,7 +36,7 @@ TEST(SearchTerms, SplitsLowersDropsDuplicatesAndNonWords) {
         {"beef beef BEEF", {"beef"}, {"beef"}},
         {"chicken chickpea", {"chicken", "chickpea"}, {"chic"}},
         {"\tapple\t pie", {"apple", "pie"}, {"appl", "pie"}},
-        {"caf\xe9 \xe9clair", {"caf\xe9"}, {"caf\xe9"}},  // a word must begin with a-z
+        {"caf\xe9 \xe9" "clair", {"caf\xe9"}, {"caf\xe9"}},  // a word must begin with a-z
         {"", {}, {}},
     };
     for (const Case& c : cases) {
