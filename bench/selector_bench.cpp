@@ -40,7 +40,8 @@ namespace fs = std::filesystem;
 
 const char* const kQueries[] = {"beef", "and with", "raw beef", "chicken breast", "cheese", "milk 2%"};
 // The same searches as FTS5 prefix queries and LIKE conditions ("2%" is no word).
-const char* const kFtsQueries[] = {"beef*", "and* with*", "raw* beef*", "chicken* breast*", "cheese*", "milk*"};
+const char* const kFtsQueries[] = {"beef*",   "and* with*", "raw* beef*", "chicken* breast*",
+                                   "cheese*", "milk*"};
 const std::vector<std::vector<std::string>> kLikeWords = {
     {"beef"}, {"and", "with"}, {"raw", "beef"}, {"chicken", "breast"}, {"cheese"}, {"milk"}};
 
@@ -58,7 +59,9 @@ void Check(int rc, sqlite3* db) {
     }
 }
 
-void Exec(sqlite3* db, const std::string& sql) { Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db); }
+void Exec(sqlite3* db, const std::string& sql) {
+    Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
+}
 
 void OpenTables(Catalogue& c) {
     c.foods = datasets::tables::MakeFoodsTable(c.dir.string());
@@ -82,7 +85,9 @@ void FillSqlite(Catalogue& c) {
     Exec(c.db, "CREATE INDEX foods_group ON foods (grp, name)");
     Exec(c.db, "CREATE VIRTUAL TABLE foods_fts USING fts5(name, content='foods', content_rowid='item')");
     sqlite3_stmt* insert = nullptr;
-    Check(sqlite3_prepare_v2(c.db, ("INSERT INTO foods VALUES (" + marks + ")").c_str(), -1, &insert, nullptr), c.db);
+    Check(
+        sqlite3_prepare_v2(c.db, ("INSERT INTO foods VALUES (" + marks + ")").c_str(), -1, &insert, nullptr),
+        c.db);
     Exec(c.db, "BEGIN");
     for (datasets::TTzDbf* t : {c.foods.get(), c.favorites.get()}) {
         t->SetOrderTo(0);
@@ -94,7 +99,8 @@ void FillSqlite(Catalogue& c) {
             sqlite3_bind_text(insert, 3, name.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(insert, 4, serving.c_str(), -1, SQLITE_TRANSIENT);
             int column = 5;
-            for (std::string_view n : kNutrientNames) sqlite3_bind_double(insert, column++, t->GetRealField(n));
+            for (std::string_view n : kNutrientNames)
+                sqlite3_bind_double(insert, column++, t->GetRealField(n));
             Check(sqlite3_step(insert), c.db);
             sqlite3_reset(insert);
         }
@@ -249,7 +255,9 @@ BENCHMARK(BM_Sqlite_Like)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 void BM_Sqlite_Group(benchmark::State& state) {
     Catalogue& c = Shared();
     sqlite3_stmt* statement = nullptr;
-    Check(sqlite3_prepare_v2(c.db, "SELECT * FROM foods WHERE grp = ? ORDER BY name", -1, &statement, nullptr), c.db);
+    Check(
+        sqlite3_prepare_v2(c.db, "SELECT * FROM foods WHERE grp = ? ORDER BY name", -1, &statement, nullptr),
+        c.db);
     sqlite3_bind_int(statement, 1, c.largestGroup);
     std::size_t rows = 0;
     for (auto _ : state) rows = ReadRows(statement, c.db);

@@ -25,7 +25,7 @@ std::string Trimmed(std::string s) {
 
 // Shows deleted records as absent for as long as it lives.
 class DeletedHidden {
-public:
+  public:
     explicit DeletedHidden(datasets::TTzDbf& table) : m_table(table), m_was(table.HideDeletedRecs) {
         table.HideDeletedRecs = true;
     }
@@ -33,14 +33,15 @@ public:
     DeletedHidden(const DeletedHidden&) = delete;
     DeletedHidden& operator=(const DeletedHidden&) = delete;
 
-private:
+  private:
     datasets::TTzDbf& m_table;
     bool m_was;
 };
 
 long HighestFavoriteNumber(datasets::TTzDbf& table) {
     long highest = 0;
-    for (table.GoTop(); !table.dEOF(); table.Skip(1)) highest = std::max<long>(highest, table.GetLongField("ex_id"));
+    for (table.GoTop(); !table.dEOF(); table.Skip(1))
+        highest = std::max<long>(highest, table.GetLongField("ex_id"));
     return highest;
 }
 
@@ -115,7 +116,8 @@ std::vector<Exercise> BasicExerciseList(double weight, bool metric) {
     std::vector<Exercise> list;
     list.reserve(kBasicExercises.size());
     for (const BasicExercise& e : kBasicExercises) {
-        list.push_back({std::string(e.activity), int(std::nearbyint(e.calories * pounds / kReferencePounds))});
+        list.push_back(
+            {std::string(e.activity), int(std::nearbyint(e.calories * pounds / kReferencePounds))});
     }
     return list;
 }
@@ -126,7 +128,8 @@ std::vector<FavoriteExercise> LoadFavoriteExercises(datasets::TTzDbf& table) {
     table.SetOrderTo(kTagEX1);
     for (table.GoTop(); !table.dEOF(); table.Skip(1)) {
         const long id = table.GetLongField("ex_id");
-        if (id > 0) list.push_back({id, Trimmed(table.GetCField("activity")), table.GetLongField("calories")});
+        if (id > 0)
+            list.push_back({id, Trimmed(table.GetCField("activity")), table.GetLongField("calories")});
     }
     return list;
 }
@@ -167,7 +170,9 @@ std::optional<long> AddFavoriteExercises(datasets::TTzDbf& table, std::span<cons
     return first;
 }
 
-std::string DeleteExerciseQuestion(std::string_view activity) { return "Delete: " + std::string(activity); }
+std::string DeleteExerciseQuestion(std::string_view activity) {
+    return "Delete: " + std::string(activity);
+}
 
 bool DeleteFavoriteExercise(datasets::TTzDbf& table, long id) {
     if (id <= 0) return false;

@@ -29,7 +29,8 @@ extern const std::array<BasicExercise, 50> kBasicExercises;
 
 // The lines shown instead of an empty favourites list.
 inline constexpr std::array<std::string_view, 5> kNoFavoriteExercisesLines = {
-    "No Favorites have been added.", "To add a new favorite:", "* Type the item into your daily exercise log.",
+    "No Favorites have been added.",
+    "To add a new favorite:", "* Type the item into your daily exercise log.",
     "* Right mouse click on the exercise", "* Select Copy Exercise to Favorites from the popup menu"};
 
 // The basic list for a weight (pounds, or kilograms when metric): each figure × weight ÷ 150,

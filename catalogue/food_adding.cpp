@@ -19,7 +19,9 @@ using datasets::TTzDbf;
 
 constexpr int kFirstValueField = 7;  // food tables: tab_num ... serving come first
 
-bool Listed(const SelectedFood& row) { return row.name != kNoMatchesText; }
+bool Listed(const SelectedFood& row) {
+    return row.name != kNoMatchesText;
+}
 
 // Sets a numeric field of the target whatever its decimals, held within what the field takes.
 void SetNumber(TTzCDataSet& target, std::string_view name, double value) {
@@ -63,8 +65,9 @@ std::optional<MealButton> TargetMeal(int targetMeal) {
     return std::nullopt;
 }
 
-AddedToDay AddFoodsToDay(TTzCDataSet& day, TTzDbf& foods, TTzDbf& favorites, long person, std::string_view date,
-                         int meal, std::span<const SelectedFood> rows, ReplaceTarget& target, TTzDbf* foodUses) {
+AddedToDay AddFoodsToDay(TTzCDataSet& day, TTzDbf& foods, TTzDbf& favorites, long person,
+                         std::string_view date, int meal, std::span<const SelectedFood> rows,
+                         ReplaceTarget& target, TTzDbf* foodUses) {
     AddedToDay added;
     const ReplaceTarget wanted = target;
     target = {};
@@ -110,10 +113,12 @@ AddedToDay AddFoodsToDay(TTzCDataSet& day, TTzDbf& foods, TTzDbf& favorites, lon
     return added;
 }
 
-int AddFoodsToRecipe(TTzCDataSet& lines, TTzDbf& foods, TTzDbf& favorites, std::span<const SelectedFood> rows) {
+int AddFoodsToRecipe(TTzCDataSet& lines, TTzDbf& foods, TTzDbf& favorites,
+                     std::span<const SelectedFood> rows) {
     const long count = long(lines.RecCount());
     long highest = count;
-    for (lines.GoTop(); !lines.dEOF(); lines.Skip(1)) highest = std::max<long>(highest, lines.GetLongField("sort_order"));
+    for (lines.GoTop(); !lines.dEOF(); lines.Skip(1))
+        highest = std::max<long>(highest, lines.GetLongField("sort_order"));
     const FieldRange sortRange = RangeOfField(lines, "sort_order");
 
     int added = 0;

@@ -18,9 +18,9 @@ namespace {
 
 using datasets::TTzDbf;
 
-constexpr int kTagFD1 = 1;  // tabs: Str(sort_order, 10)
-constexpr int kTagTG1 = 1;  // groups: Str(tab_num, 10) + Str(sort_order, 10)
-constexpr int kTagFD3 = 3;  // food tables: Str(group_num, 10) + '*' + Substr(food, 1, 30)
+constexpr int kTagFD1 = 1;                  // tabs: Str(sort_order, 10)
+constexpr int kTagTG1 = 1;                  // groups: Str(tab_num, 10) + Str(sort_order, 10)
+constexpr int kTagFD3 = 3;                  // food tables: Str(group_num, 10) + '*' + Substr(food, 1, 30)
 constexpr std::size_t kNameKeyLength = 30;  // the name part of the group order: Substr(food, 1, 30)
 
 std::string Trimmed(std::string_view s) {
@@ -91,21 +91,24 @@ struct WordRow {
     std::int32_t item;
 };
 
-std::string_view KeyOf(const WordRow& w) { return {w.key.data(), w.key.size()}; }
+std::string_view KeyOf(const WordRow& w) {
+    return {w.key.data(), w.key.size()};
+}
 
 }  // namespace
 
 struct FoodSearch::Snapshot {
     std::uint32_t foodRecords = 0;
     std::uint32_t wordRecords = 0;
-    std::vector<OrderedFood> foods;                      // record order
-    std::unordered_map<long, std::size_t> byNumber;      // the first food of each number
-    std::vector<WordRow> words;                          // key order, record order within a key
+    std::vector<OrderedFood> foods;                  // record order
+    std::unordered_map<long, std::size_t> byNumber;  // the first food of each number
+    std::vector<WordRow> words;                      // key order, record order within a key
     KeyCounts counts;
 };
 
 float FoodRow::nutrient(std::string_view shortName) const {
-    if (const std::size_t hash = shortName.find('#'); hash != std::string_view::npos) shortName = shortName.substr(0, hash);
+    if (const std::size_t hash = shortName.find('#'); hash != std::string_view::npos)
+        shortName = shortName.substr(0, hash);
     const std::string lower = LowerAscii(shortName);
     for (std::size_t i = 0; i < kNutrientCount; ++i) {
         if (kNutrientNames[i] == lower) return nutrients[i];
@@ -125,9 +128,13 @@ FoodSearch::FoodSearch(TTzDbf& foods, TTzDbf& favorites, TTzDbf& words)
 
 FoodSearch::~FoodSearch() = default;
 
-void FoodSearch::SetKeyCounts(KeyCounts counts) { m_injectedCounts = std::make_unique<KeyCounts>(std::move(counts)); }
+void FoodSearch::SetKeyCounts(KeyCounts counts) {
+    m_injectedCounts = std::make_unique<KeyCounts>(std::move(counts));
+}
 
-void FoodSearch::Forget() { m_snapshot.reset(); }
+void FoodSearch::Forget() {
+    m_snapshot.reset();
+}
 
 const FoodSearch::Snapshot& FoodSearch::snapshot() {
     const std::uint32_t foodRecords = m_foods.RecCount();

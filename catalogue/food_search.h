@@ -34,8 +34,8 @@ inline constexpr std::string_view kGroupSeparator = "---------------";
 struct FoodRow {
     long number = 0;
     int group = 0;
-    std::string name;     // blanks trimmed
-    std::string serving;  // blanks trimmed
+    std::string name;                               // blanks trimmed
+    std::string serving;                            // blanks trimmed
     std::array<float, kNutrientCount> nutrients{};  // in column order (kNutrientNames)
     int rank = 2;  // 1: the words appear in the name in the order typed (or a user or recipe food)
 
@@ -60,7 +60,7 @@ struct SearchResult {
 };
 
 class FoodSearch {
-public:
+  public:
     // The tables stay owned by the caller and must stay open while this object is used.
     FoodSearch(datasets::TTzDbf& foods, datasets::TTzDbf& favorites, datasets::TTzDbf& words);
     ~FoodSearch();
@@ -84,7 +84,7 @@ public:
     // Drops the copy of the shipped foods and the word table; the next search reads them again.
     void Forget();
 
-private:
+  private:
     struct Snapshot;
     const Snapshot& snapshot();
 

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::string_view kSeparators = " ,;/()-";
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -30,7 +32,9 @@ void ForEachPiece(std::string_view text, Take take) {
     }
 }
 
-bool StartsWithLetter(std::string_view word) { return !word.empty() && word.front() >= 'a' && word.front() <= 'z'; }
+bool StartsWithLetter(std::string_view word) {
+    return !word.empty() && word.front() >= 'a' && word.front() <= 'z';
+}
 
 // Adds the piece to the list unless it is refused or already there; false once the list is full.
 bool Accept(std::vector<std::string>& list, std::string_view piece, std::size_t limit) {
@@ -95,7 +99,8 @@ std::string ChooseIndexKey(const std::vector<std::string>& keys, const KeyCounts
 
 int NameRank(std::string_view name, const std::vector<std::string>& words) {
     if (words.empty()) return 0;
-    const std::vector<std::string> nameWords = SplitWords(LowerAscii(name), std::numeric_limits<std::size_t>::max());
+    const std::vector<std::string> nameWords =
+        SplitWords(LowerAscii(name), std::numeric_limits<std::size_t>::max());
     bool inOrder = true;
     for (std::size_t j = 0; j < words.size(); ++j) {
         bool found = false;

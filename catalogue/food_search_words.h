@@ -38,13 +38,13 @@ SearchTerms MakeSearchTerms(std::string_view text);
 // that begins with it ("egg" for "egg " and "eggs"), since a search word only has to begin a
 // word of the name.
 class KeyCounts {
-public:
+  public:
     void set(std::string_view key, int rows);
     // Rows of every key that begins with the (unpadded) prefix.
     long rowsStartingWith(std::string_view prefix) const;
     bool empty() const { return m_rows.empty(); }
 
-private:
+  private:
     std::map<std::string, int, std::less<>> m_rows;  // keys without their padding blanks
 };
 

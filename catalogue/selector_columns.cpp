@@ -11,7 +11,8 @@ namespace zelko::catalogue {
 
 std::vector<SelectorColumn> SelectorColumns(std::span<const std::string> displayList, int nameWidth,
                                             int servingWidth) {
-    std::vector<SelectorColumn> columns = {{"", "", 0}, {"food", "Food Name", nameWidth}, {"serving", "Serving", servingWidth}};
+    std::vector<SelectorColumn> columns = {
+        {"", "", 0}, {"food", "Food Name", nameWidth}, {"serving", "Serving", servingWidth}};
     for (const std::string& entry : displayList) {
         const std::size_t hash = entry.find('#');
         std::string name = LowerAscii(entry.substr(0, hash));

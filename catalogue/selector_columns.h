@@ -11,7 +11,7 @@ namespace zelko::catalogue {
 inline constexpr int kNutrientColumnWidth = 45;  // when a display entry gives no width
 
 struct SelectorColumn {
-    std::string field;  // "" for the number column, "food", "serving", or a nutrient's short name
+    std::string field;    // "" for the number column, "food", "serving", or a nutrient's short name
     std::string caption;  // fixed captions; nutrient columns take theirs from the nutrient table
     int width = 0;
 };

@@ -28,7 +28,7 @@ std::string RightTrimmed(std::string_view s) {
 
 // Puts back the engine state a read through an area of its own changes.
 class EngineStateGuard {
-public:
+  public:
     EngineStateGuard()
         : m_area(engine::CurrentWorkArea()),
           m_ansi(engine::Settings.AnsiTables),
@@ -44,7 +44,7 @@ public:
     EngineStateGuard(const EngineStateGuard&) = delete;
     EngineStateGuard& operator=(const EngineStateGuard&) = delete;
 
-private:
+  private:
     engine::HaltOffGuard m_quiet;
     int m_area;
     bool m_ansi;
@@ -53,7 +53,8 @@ private:
 };
 
 // Nothing when the file could not be opened (before any record was given out).
-std::optional<bool> ReadThroughOwnArea(datasets::TTzFileDataSet& table, std::span<const std::string_view> names,
+std::optional<bool> ReadThroughOwnArea(datasets::TTzFileDataSet& table,
+                                       std::span<const std::string_view> names,
                                        const std::function<void(const TableRecord&)>& each) {
     EngineStateGuard guard;
     engine::Select(0);
@@ -99,7 +100,8 @@ std::optional<bool> ReadThroughOwnArea(datasets::TTzFileDataSet& table, std::spa
             const engine::TFieldDesc& f = area->fields[std::size_t(numbers[i] - 1)];
             const std::uint8_t* p = engine::FieldAddress(numbers[i]);
             if (f.type == 'C') {
-                record.m_texts[i] = RightTrimmed(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
+                record.m_texts[i] =
+                    RightTrimmed(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
             } else if ((f.type == 'N' || f.type == 'F') && f.decimals > 0) {
                 std::memcpy(&record.m_numbers[i], p, sizeof(double));
             } else if (f.type == 'N' || f.type == 'F') {

@@ -20,7 +20,7 @@ namespace zelko::catalogue {
 // One record during a read: the requested fields by their position in the request. A field the
 // table lacks reads as "" and 0.
 class TableRecord {
-public:
+  public:
     std::uint32_t recordNumber = 0;
     std::string_view text(std::size_t field) const { return m_texts[field]; }
     double number(std::size_t field) const { return m_numbers[field]; }

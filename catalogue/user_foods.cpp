@@ -36,16 +36,19 @@ std::optional<long> AddUserFood(datasets::TTzDbf& favorites) {
     return number;
 }
 
-std::string DeleteFoodQuestion(std::string_view name) { return "Delete: " + std::string(name); }
+std::string DeleteFoodQuestion(std::string_view name) {
+    return "Delete: " + std::string(name);
+}
 
-CellEdit EditUserFoodCell(datasets::TTzDbf& favorites, long number, std::string_view field, std::string_view text,
-                          std::string_view servingCell) {
+CellEdit EditUserFoodCell(datasets::TTzDbf& favorites, long number, std::string_view field,
+                          std::string_view text, std::string_view servingCell) {
     CellEdit edit;
     edit.cellText = std::string(text);
     const std::string name = LowerAscii(field);
     const int n = favorites.FieldNo(name);
     // The numbers that place the food are not typed.
-    const bool placing = name == "tab_num" || name == "item_num" || name == "group_num" || name == "sort_order";
+    const bool placing =
+        name == "tab_num" || name == "item_num" || name == "group_num" || name == "sort_order";
     if (number <= 0 || n == 0 || placing) return edit;
     const char type = favorites.FieldType(n);
 
@@ -61,7 +64,8 @@ CellEdit EditUserFoodCell(datasets::TTzDbf& favorites, long number, std::string_
             typed = PercentToAmount(name, typed);
             edit.cellText = typed;
         }
-        value = favorites.FieldDec(n) > 0 ? double(recipes::QuantityValue(typed)) : double(recipes::WholeValue(typed));
+        value = favorites.FieldDec(n) > 0 ? double(recipes::QuantityValue(typed))
+                                          : double(recipes::WholeValue(typed));
         if (!FitsField(value, RangeOfField(favorites, name))) {
             edit.cellText = std::string(text);
             edit.message = "\"" + std::string(text) + "\" is too large a number for this column.";

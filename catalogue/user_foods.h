@@ -36,7 +36,7 @@ struct CellEdit {
 // as quantities ("1 1/2"; text that is not one stores 0), whole-number fields by their whole
 // part; a number too large for the field is refused. Texts longer than the field are cut.
 // Nothing happens for other fields, numbers below 1 or foods not in the table.
-CellEdit EditUserFoodCell(datasets::TTzDbf& favorites, long number, std::string_view field, std::string_view text,
-                          std::string_view servingCell);
+CellEdit EditUserFoodCell(datasets::TTzDbf& favorites, long number, std::string_view field,
+                          std::string_view text, std::string_view servingCell);
 
 }  // namespace zelko::catalogue

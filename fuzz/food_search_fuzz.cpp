@@ -30,7 +30,8 @@ void CheckWord(const std::string& word) {
 
 KeyCounts Counts() {
     KeyCounts counts;
-    for (const char* key : {"and ", "beef", "raw ", "with", "or  ", "a   ", "egg ", "eggs", "chic"}) counts.set(key, 150);
+    for (const char* key : {"and ", "beef", "raw ", "with", "or  ", "a   ", "egg ", "eggs", "chic"})
+        counts.set(key, 150);
     counts.set("soup", 90);
     return counts;
 }
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& key : terms.keys) {
         CheckWord(key);
         Check(key.size() <= kKeyLength);
-        Check(std::any_of(terms.words.begin(), terms.words.end(), [&](const std::string& w) { return w.starts_with(key); }));
+        Check(std::any_of(terms.words.begin(), terms.words.end(),
+                          [&](const std::string& w) { return w.starts_with(key); }));
     }
 
     static const KeyCounts counts = Counts();

@@ -12,7 +12,7 @@ namespace zelko::catalogue::test {
 namespace {
 
 class ExerciseListTest : public CatalogueTablesTest {
-protected:
+  protected:
     void SetUp() override {
         CatalogueTablesTest::SetUp();
         m_table = &open(datasets::tables::MakeExerciseTable);
@@ -55,12 +55,9 @@ TEST(BasicExerciseList, ScalesToTheWeight) {
         int yoga;      // 286
     };
     const Case cases[] = {
-        {200, false, 427, 381},  // 426.67 and 381.33
-        {150, false, 320, 286},
-        {0, false, 320, 286},    // no weight: the table's figures
-        {-20, false, 320, 286},
-        {75, false, 160, 143},
-        {90, true, 423, 378},    // 90 kg = 198.4 pounds
+        {200, false, 427, 381},                        // 426.67 and 381.33
+        {150, false, 320, 286}, {0, false, 320, 286},  // no weight: the table's figures
+        {-20, false, 320, 286}, {75, false, 160, 143}, {90, true, 423, 378},  // 90 kg = 198.4 pounds
         {0, true, 320, 286},
     };
     for (const Case& c : cases) {
@@ -122,7 +119,7 @@ TEST_F(ExerciseListTest, DeletingGoesByTheRowsNumber) {
     EXPECT_EQ(DeleteExerciseQuestion("Rowing"), "Delete: Rowing");
     EXPECT_TRUE(DeleteFavoriteExercise(table(), 11));
     EXPECT_EQ(listed(), std::vector<std::string>({"10 Yoga 286", "12 Darts 100"}));
-    EXPECT_FALSE(DeleteFavoriteExercise(table(), 0));   // never the counter
+    EXPECT_FALSE(DeleteFavoriteExercise(table(), 0));  // never the counter
     EXPECT_FALSE(DeleteFavoriteExercise(table(), -3));
     EXPECT_FALSE(DeleteFavoriteExercise(table(), 11));  // gone already
     EXPECT_EQ(counter(), 13);

@@ -14,7 +14,7 @@ namespace {
 using datasets::TTzCDataSet;
 
 class FoodAddingTest : public SelectorTest {
-protected:
+  protected:
     void SetUp() override {
         SelectorTest::SetUp();
         addShipped(101, 10, "Beef, ground, raw", 250);
@@ -51,8 +51,8 @@ protected:
             std::snprintf(text, sizeof text, "%d/%d %s %.2f %s %.1f %.1f %d %s", m_day->GetLongField("index"),
                           m_day->GetLongField("subindex"), Trim(m_day->GetCField("desc")).c_str(),
                           m_day->GetRealField("count"), Trim(m_day->GetCField("size")).c_str(),
-                          m_day->GetRealField("cal"), m_day->GetRealField("prot"), m_day->GetLongField("person"),
-                          m_day->GetCField("date").c_str());
+                          m_day->GetRealField("cal"), m_day->GetRealField("prot"),
+                          m_day->GetLongField("person"), m_day->GetCField("date").c_str());
             rows.push_back(text);
         }
         return rows;
@@ -61,7 +61,8 @@ protected:
         s.erase(s.find_last_not_of(' ') + 1);
         return s;
     }
-    AddedToDay add(int meal, std::vector<SelectedFood> rows, ReplaceTarget& target, datasets::TTzDbf* uses = nullptr) {
+    AddedToDay add(int meal, std::vector<SelectedFood> rows, ReplaceTarget& target,
+                   datasets::TTzDbf* uses = nullptr) {
         return AddFoodsToDay(*m_day, foods(), favorites(), 7, "20261214", meal, rows, target, uses);
     }
 
@@ -70,8 +71,11 @@ protected:
 
 TEST_F(FoodAddingTest, NewLinesFollowTheMealsHighestLineWithTheFoodsValues) {
     ReplaceTarget none;
-    const AddedToDay added = add(1, {{101, "Beef, ground, raw", "4 oz"}, {40000, "Grandma's stew", "1 bowl"},
-                                     {555, "Gone food", "1 cup"}, {0, std::string(kNoMatchesText), ""}},
+    const AddedToDay added = add(1,
+                                 {{101, "Beef, ground, raw", "4 oz"},
+                                  {40000, "Grandma's stew", "1 bowl"},
+                                  {555, "Gone food", "1 cup"},
+                                  {0, std::string(kNoMatchesText), ""}},
                                  none);
     EXPECT_EQ(added.appended, 3);
     EXPECT_EQ(added.replaced, 0);

@@ -19,7 +19,7 @@ Names NamesOf(const std::vector<FoodRow>& rows) {
 }
 
 class FoodSearchTest : public SelectorTest {
-protected:
+  protected:
     void SetUp() override {
         SelectorTest::SetUp();
         addShipped(101, 10, "Beef, ground, raw", 250);
@@ -46,8 +46,9 @@ TEST_F(FoodSearchTest, FindsOwnShippedAndRecipeFoodsRankOneFirstNewestFirst) {
     // (rank 1); shown rank 1 newest first, then rank 2 newest first.
     const SearchResult r = search("raw beef");
     ASSERT_EQ(r.outcome, SearchResult::Outcome::Rows);
-    EXPECT_EQ(NamesOf(r.rows), Names({"Beef stew, raw test (1)", "Raw beef salad (1)", "Grandma's raw beef (1)",
-                                      "Beef, chuck, raw (2)", "Beef, ground, raw (2)"}));
+    EXPECT_EQ(NamesOf(r.rows),
+              Names({"Beef stew, raw test (1)", "Raw beef salad (1)", "Grandma's raw beef (1)",
+                     "Beef, chuck, raw (2)", "Beef, ground, raw (2)"}));
     EXPECT_EQ(r.indexKey, "raw ");  // both are rare here; the first is taken
     EXPECT_EQ(r.indexRows, 4);
     EXPECT_EQ(r.rows[1].number, 103);
@@ -63,16 +64,20 @@ TEST_F(FoodSearchTest, PeanutButterCookiesRankAsTheWordsAreOrdered) {
         Names names;
     };
     const Case cases[] = {
-        {"peanut butter", {"Peanut butter cookies (1)", "Peanut Butter Cookies (1)", "Cookies, butter peanut (2)"}},
+        {"peanut butter",
+         {"Peanut butter cookies (1)", "Peanut Butter Cookies (1)", "Cookies, butter peanut (2)"}},
         {"pea but", {"Peanut butter cookies (1)", "Peanut Butter Cookies (1)", "Cookies, butter peanut (2)"}},
-        {"butter peanut", {"Peanut Butter Cookies (1)", "Cookies, butter peanut (2)", "Peanut butter cookies (2)"}},
-        {"cookies butter", {"Cookies, butter peanut (1)", "Peanut Butter Cookies (1)", "Peanut butter cookies (2)"}},
+        {"butter peanut",
+         {"Peanut Butter Cookies (1)", "Cookies, butter peanut (2)", "Peanut butter cookies (2)"}},
+        {"cookies butter",
+         {"Cookies, butter peanut (1)", "Peanut Butter Cookies (1)", "Peanut butter cookies (2)"}},
     };
     for (const Case& c : cases) EXPECT_EQ(NamesOf(search(c.text).rows), c.names) << c.text;
 }
 
 TEST_F(FoodSearchTest, AShortWordFindsEveryWordItBegins) {
-    EXPECT_EQ(NamesOf(search("egg").rows), Names({"Eggs, scrambled (1)", "Eggplant, raw (1)", "Egg noodles (1)"}));
+    EXPECT_EQ(NamesOf(search("egg").rows),
+              Names({"Eggs, scrambled (1)", "Eggplant, raw (1)", "Egg noodles (1)"}));
     EXPECT_EQ(NamesOf(search("eggs").rows), Names({"Eggs, scrambled (1)"}));
     EXPECT_EQ(NamesOf(search("egg raw").rows), Names({"Eggplant, raw (1)"}));
 }
@@ -82,8 +87,10 @@ TEST_F(FoodSearchTest, TextsWithoutWords) {
         const char* text;
         SearchResult::Outcome outcome;
     };
-    const Case cases[] = {{"", SearchResult::Outcome::NoText},     {" \t ", SearchResult::Outcome::NoText},
-                          {"2%", SearchResult::Outcome::TooBroad}, {"1/2", SearchResult::Outcome::TooBroad},
+    const Case cases[] = {{"", SearchResult::Outcome::NoText},
+                          {" \t ", SearchResult::Outcome::NoText},
+                          {"2%", SearchResult::Outcome::TooBroad},
+                          {"1/2", SearchResult::Outcome::TooBroad},
                           {"12 - (3)", SearchResult::Outcome::TooBroad}};
     for (const Case& c : cases) {
         const SearchResult r = search(c.text);
@@ -144,7 +151,8 @@ TEST_F(FoodSearchTest, AnExclusiveTableIsReadThroughItsComponent) {
     words().setExclusive(true);
     favorites().setExclusive(true);
     EXPECT_EQ(search("raw beef").rows.size(), 5u);
-    EXPECT_EQ(NamesOf(search("egg").rows), Names({"Eggs, scrambled (1)", "Eggplant, raw (1)", "Egg noodles (1)"}));
+    EXPECT_EQ(NamesOf(search("egg").rows),
+              Names({"Eggs, scrambled (1)", "Eggplant, raw (1)", "Egg noodles (1)"}));
 }
 
 TEST_F(FoodSearchTest, DeletedFoodsAreNotFound) {
@@ -159,8 +167,9 @@ TEST_F(FoodSearchTest, DeletedFoodsAreNotFound) {
 TEST_F(FoodSearchTest, UsesPutOwnAndUsedFoodsFirst) {
     SearchResult r = search("raw beef");
     RankByUse(r.rows, FoodUses{{101, 3}, {102, 7}});
-    EXPECT_EQ(NamesOf(r.rows), Names({"Beef, chuck, raw (2)", "Beef, ground, raw (2)", "Grandma's raw beef (1)",
-                                      "Beef stew, raw test (1)", "Raw beef salad (1)"}));
+    EXPECT_EQ(NamesOf(r.rows),
+              Names({"Beef, chuck, raw (2)", "Beef, ground, raw (2)", "Grandma's raw beef (1)",
+                     "Beef stew, raw test (1)", "Raw beef salad (1)"}));
 }
 
 TEST_F(FoodSearchTest, GroupsListTheirFoodsInTheIndexOrder) {
@@ -168,7 +177,9 @@ TEST_F(FoodSearchTest, GroupsListTheirFoodsInTheIndexOrder) {
     addRow(foods(), 201, 50, "zebra cake");
     addRow(foods(), 202, 50, "Apple cake");
     addRow(foods(), 203, 50, "apple cake");
-    addRow(foods(), 204, 50, "\xc9" "clair");  // É: after the letters in CP437 as in Windows-1252
+    addRow(foods(), 204, 50,
+           "\xc9"
+           "clair");  // É: after the letters in CP437 as in Windows-1252
     addRow(foods(), 205, 50, "Apple cake with a very long name, version two");
     addRow(foods(), 206, 50, "Apple cake with a very long name, version one");
     addRow(foods(), 207, 50, " Apple cake");
@@ -229,10 +240,12 @@ TEST_F(FoodSearchTest, TabsAndGroupLists) {
 
     auto groupNames = [&](int tabNumber) {
         Names names;
-        for (const GroupEntry& g : LoadGroups(groups, tabNumber)) names.push_back(std::to_string(g.number) + " " + g.name);
+        for (const GroupEntry& g : LoadGroups(groups, tabNumber))
+            names.push_back(std::to_string(g.number) + " " + g.name);
         return names;
     };
-    EXPECT_EQ(groupNames(1), Names({"48 Favorites", "73 Recipes", "73 ---------------", "10 Beef", "11 Pork"}));
+    EXPECT_EQ(groupNames(1),
+              Names({"48 Favorites", "73 Recipes", "73 ---------------", "10 Beef", "11 Pork"}));
     EXPECT_EQ(groupNames(3), Names({"48 Favorites", "73 Recipes", "73 ---------------"}));
     const std::vector<GroupEntry> list = LoadGroups(groups, 1);
     EXPECT_EQ(ChosenGroupRow(list, 2), 1);

@@ -12,10 +12,11 @@ using Words = std::vector<std::string>;
 KeyCounts ReferenceCounts() {
     KeyCounts counts;
     const std::pair<const char*, int> rows[] = {
-        {"and ", 336}, {"bean", 101}, {"beef", 200}, {"boil", 141}, {"cann", 284}, {"cere", 262}, {"chee", 157},
-        {"chic", 126}, {"cook", 475}, {"drai", 135}, {"dry ", 220}, {"fast", 103}, {"fat ", 126}, {"food", 117},
-        {"froz", 132}, {"lean", 124}, {"meat", 109}, {"mix ", 101}, {"or  ", 113}, {"prep", 189}, {"raw ", 303},
-        {"read", 230}, {"salt", 228}, {"seed", 122}, {"sepa", 104}, {"soup", 126}, {"with", 582}};
+        {"and ", 336}, {"bean", 101}, {"beef", 200}, {"boil", 141}, {"cann", 284}, {"cere", 262},
+        {"chee", 157}, {"chic", 126}, {"cook", 475}, {"drai", 135}, {"dry ", 220}, {"fast", 103},
+        {"fat ", 126}, {"food", 117}, {"froz", 132}, {"lean", 124}, {"meat", 109}, {"mix ", 101},
+        {"or  ", 113}, {"prep", 189}, {"raw ", 303}, {"read", 230}, {"salt", 228}, {"seed", 122},
+        {"sepa", 104}, {"soup", 126}, {"with", 582}};
     for (const auto& [key, n] : rows) counts.set(key, n);
     return counts;
 }
@@ -28,7 +29,8 @@ TEST(SearchTerms, SplitsLowersDropsDuplicatesAndNonWords) {
     };
     const Case cases[] = {
         {"  Raw Beef ", {"raw", "beef"}, {"raw", "beef"}},
-        {"beef,raw;(lean)/ground-chuck", {"beef", "raw", "lean", "ground", "chuck"},
+        {"beef,raw;(lean)/ground-chuck",
+         {"beef", "raw", "lean", "ground", "chuck"},
          {"beef", "raw", "lean", "grou", "chuc"}},
         {"milk 2%", {"milk"}, {"milk"}},
         {"2%", {}, {}},
@@ -36,7 +38,10 @@ TEST(SearchTerms, SplitsLowersDropsDuplicatesAndNonWords) {
         {"beef beef BEEF", {"beef"}, {"beef"}},
         {"chicken chickpea", {"chicken", "chickpea"}, {"chic"}},
         {"\tapple\t pie", {"apple", "pie"}, {"appl", "pie"}},
-        {"caf\xe9 \xe9" "clair", {"caf\xe9"}, {"caf\xe9"}},  // a word must begin with a-z
+        {"caf\xe9 \xe9"
+         "clair",
+         {"caf\xe9"},
+         {"caf\xe9"}},  // a word must begin with a-z
         {"", {}, {}},
     };
     for (const Case& c : cases) {
@@ -76,20 +81,21 @@ TEST(IndexKey, ChoosesTheRarestKeyOrTheFirstUncommonOne) {
         const char* key;
     };
     const Case cases[] = {
-        {"raw beef", "beef"},             // 200 rows over 303
-        {"chicken with rice", "rice"},    // not a common key: taken at once
-        {"chicken with", "chic"},         // 126 over 582
+        {"raw beef", "beef"},           // 200 rows over 303
+        {"chicken with rice", "rice"},  // not a common key: taken at once
+        {"chicken with", "chic"},       // 126 over 582
         {"with chicken", "chic"},
-        {"beef or", "or  "},              // short words are padded
-        {"lean fat", "lean"},             // 124 over 126
+        {"beef or", "or  "},   // short words are padded
+        {"lean fat", "lean"},  // 124 over 126
         {"fat lean", "lean"},
-        {"boil soup", "soup"},            // 126 over 141
-        {"soup chicken", "soup"},         // equal counts: the first
+        {"boil soup", "soup"},     // 126 over 141
+        {"soup chicken", "soup"},  // equal counts: the first
         {"milk 2%", "milk"},
         {"2%", ""},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ChooseIndexKey(MakeSearchTerms(c.text).keys, counts), c.key) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseIndexKey(MakeSearchTerms(c.text).keys, counts), c.key) << c.text;
 }
 
 TEST(IndexKey, AShortWordCountsEveryKeyItBegins) {

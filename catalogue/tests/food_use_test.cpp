@@ -11,7 +11,7 @@ namespace zelko::catalogue::test {
 namespace {
 
 class FoodUseTest : public CatalogueTablesTest {
-protected:
+  protected:
     void SetUp() override {
         CatalogueTablesTest::SetUp();
         m_uses = &open(datasets::tables::MakeFoodUseTable);
@@ -35,7 +35,7 @@ TEST_F(FoodUseTest, CountsPerPersonAndFood) {
 }
 
 TEST_F(FoodUseTest, WhatCannotBeStoredIsNotCounted) {
-    EXPECT_FALSE(NoteFoodUse(uses(), 1000, 101, "20261213"));   // person wider than its field
+    EXPECT_FALSE(NoteFoodUse(uses(), 1000, 101, "20261213"));  // person wider than its field
     EXPECT_FALSE(NoteFoodUse(uses(), -5, 101, "20261213"));
     EXPECT_FALSE(NoteFoodUse(uses(), 1, 0, "20261213"));
     EXPECT_FALSE(NoteFoodUse(uses(), 1, 1234567, "20261213"));  // number wider than its field

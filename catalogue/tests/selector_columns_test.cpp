@@ -7,8 +7,8 @@ namespace zelko::catalogue::test {
 namespace {
 
 TEST(SelectorColumns, DisplayEntriesWithoutDerivedValues) {
-    const std::vector<std::string> display = {"cal#50", "", "fatper#40", "prot", "VC#0", "points#30", "fiber#x",
-                                              "carbcal#45", " fat #60"};
+    const std::vector<std::string> display = {"cal#50",    "",        "fatper#40",  "prot",    "VC#0",
+                                              "points#30", "fiber#x", "carbcal#45", " fat #60"};
     std::string text;
     for (const SelectorColumn& c : SelectorColumns(display, 230, 120)) {
         text += c.field + "/" + c.caption + "/" + std::to_string(c.width) + " ";

@@ -8,8 +8,8 @@
 
 #include "catalogue/food_numbers.h"
 #include "catalogue/food_search_words.h"
-#include "catalogue/value_list.h"
 #include "catalogue/tests/catalogue_fixture.h"
+#include "catalogue/value_list.h"
 #include "datasets/tables/catalogue_tables.h"
 #include "datasets/tables/diary_tables.h"
 #include "datasets/tables/other_tables.h"
@@ -17,7 +17,7 @@
 namespace zelko::catalogue::test {
 
 class SelectorTest : public CatalogueTablesTest {
-protected:
+  protected:
     void SetUp() override {
         CatalogueTablesTest::SetUp();
         m_foods = &open(datasets::tables::MakeFoodsTable);
@@ -65,7 +65,7 @@ protected:
         addRow(favorites(), item, kRecipesGroup, name, cal, "1 serving", kFavoritesTab);
     }
 
-private:
+  private:
     datasets::TTzDbf* m_foods = nullptr;
     datasets::TTzDbf* m_favorites = nullptr;
     datasets::TTzDbf* m_words = nullptr;

@@ -9,8 +9,8 @@
 #include "catalogue/exercise_list.h"
 #include "catalogue/food_catalogue.h"
 #include "catalogue/food_use.h"
-#include "catalogue/user_foods.h"
 #include "catalogue/tests/catalogue_fixture.h"
+#include "catalogue/user_foods.h"
 #include "datasets/tables/catalogue_tables.h"
 #include "datasets/tables/other_tables.h"
 #include "engine/codepage.h"
@@ -84,10 +84,11 @@ std::vector<std::string> OurRecords(datasets::TTzDbf& table) {
 }
 
 class SelectorInteropTest : public CatalogueTablesTest {
-protected:
+  protected:
     void SetUp() override {
         CatalogueTablesTest::SetUp();
-        if (RunCommand("/usr/bin/python3 -c 'import dbfread'").status != 0 || RunCommand("perl -MXBase -e 1").status != 0) {
+        if (RunCommand("/usr/bin/python3 -c 'import dbfread'").status != 0 ||
+            RunCommand("perl -MXBase -e 1").status != 0) {
             GTEST_SKIP() << "install python3-dbfread and libdbd-xbase-perl to run the interoperability tests";
         }
     }
@@ -112,7 +113,10 @@ TEST_F(SelectorInteropTest, EditedUserFoods) {
     EditUserFoodCell(favorites, stew, "food", "Grandma's stew", "");
     EditUserFoodCell(favorites, stew, "vc", "50%", "1");
     EditUserFoodCell(favorites, stew, "cal", "1 1/2", "1");
-    EditUserFoodCell(favorites, brulee, "food", "Cr\xe8me br\xfbl\xe9" "e", "");  // Crème brûlée, stored in CP437
+    EditUserFoodCell(favorites, brulee, "food",
+                     "Cr\xe8me br\xfbl\xe9"
+                     "e",
+                     "");  // Crème brûlée, stored in CP437
     EditUserFoodCell(favorites, brulee, "sodium", "9999999.9", "1");
     DeleteFoodRow(favorites, gone);
     expectSameEverywhere(favorites, 3);  // the counter and two foods

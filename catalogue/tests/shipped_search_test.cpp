@@ -20,11 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 
 class ShippedSearchTest : public CatalogueTablesTest {
-protected:
+  protected:
     void SetUp() override {
         const fs::path shipped = ZELKO_CATALOGUE_DIR;
         if (!fs::exists(shipped / "foods30.dbf") || !fs::exists(shipped / "tindex30.dbf")) {
-            GTEST_SKIP() << "the build has no food catalogue in " << shipped << " (build the target catalogue_data)";
+            GTEST_SKIP() << "the build has no food catalogue in " << shipped
+                         << " (build the target catalogue_data)";
         }
         CatalogueTablesTest::SetUp();
         for (const char* file : {"foods30.dbf", "foods30.MDX", "tindex30.dbf", "tindex30.MDX"}) {
@@ -47,7 +48,8 @@ protected:
             m_favorites->ClearRecord();
             m_favorites->SetLongField("tab_num", kFavoritesTab);
             m_favorites->SetLongField("item_num", static_cast<std::int32_t>(number));
-            m_favorites->SetLongField("group_num", number >= kFirstUserFoodNumber ? kFavoritesGroup : kRecipesGroup);
+            m_favorites->SetLongField("group_num",
+                                      number >= kFirstUserFoodNumber ? kFavoritesGroup : kRecipesGroup);
             m_favorites->SetCField("food", name);
             append(*m_favorites);
         }
@@ -59,7 +61,8 @@ protected:
         std::map<long, int> found;
         m_foods->SetOrderTo(0);
         for (m_foods->GoTop(); !m_foods->dEOF(); m_foods->Skip(1)) {
-            if (const int rank = NameRank(m_foods->GetCField("food"), words)) found[m_foods->GetLongField("item_num")] = rank;
+            if (const int rank = NameRank(m_foods->GetCField("food"), words))
+                found[m_foods->GetLongField("item_num")] = rank;
         }
         for (const auto& [number, name] : m_names) {
             if (NameMatches(name, words)) found[number] = 1;
@@ -75,17 +78,19 @@ protected:
 
 TEST_F(ShippedSearchTest, FindsWhatAScanOfEveryNameFinds) {
     FoodSearch finder(*m_foods, *m_favorites, *m_words);
-    for (const char* text : {"beef", "and with", "raw beef", "chicken breast", "cheese", "milk 2%", "egg", "or", "a",
-                             "b c", "pea but", "butter peanut", "soup tomato", "apple raw", "with", "zz", "my raw",
-                             "lean only", "x"}) {
+    for (const char* text :
+         {"beef", "and with", "raw beef", "chicken breast", "cheese", "milk 2%", "egg", "or", "a", "b c",
+          "pea but", "butter peanut", "soup tomato", "apple raw", "with", "zz", "my raw", "lean only", "x"}) {
         const SearchResult r = finder.Search(text);
         ASSERT_EQ(r.outcome, SearchResult::Outcome::Rows) << text;
         std::map<long, int> got;
-        for (const FoodRow& row : r.rows) EXPECT_TRUE(got.emplace(row.number, row.rank).second) << text << ": " << row.number;
+        for (const FoodRow& row : r.rows)
+            EXPECT_TRUE(got.emplace(row.number, row.rank).second) << text << ": " << row.number;
         const std::map<long, int> want = scanEveryName(text);
         std::string differences;
         for (const auto& [number, rank] : want) {
-            if (!got.contains(number) || got[number] != rank) differences += " missing " + std::to_string(number);
+            if (!got.contains(number) || got[number] != rank)
+                differences += " missing " + std::to_string(number);
         }
         for (const auto& [number, rank] : got) {
             if (!want.contains(number)) differences += " extra " + std::to_string(number);
@@ -110,7 +115,8 @@ TEST_F(ShippedSearchTest, EveryFoodIsInItsGroupOnce) {
     FoodSearch finder(*m_foods, *m_favorites, *m_words);
     std::set<int> groups;
     m_foods->SetOrderTo(0);
-    for (m_foods->GoTop(); !m_foods->dEOF(); m_foods->Skip(1)) groups.insert(m_foods->GetLongField("group_num"));
+    for (m_foods->GoTop(); !m_foods->dEOF(); m_foods->Skip(1))
+        groups.insert(m_foods->GetLongField("group_num"));
     std::size_t listed = 0;
     for (int group : groups) {
         const std::vector<FoodRow> rows = finder.GroupFoods(group);

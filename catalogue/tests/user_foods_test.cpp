@@ -12,7 +12,7 @@ namespace zelko::catalogue::test {
 namespace {
 
 class UserFoodsTest : public SelectorTest {
-protected:
+  protected:
     // The favourites as another program sees them: a second component on the same file.
     datasets::TTzDbf& other() {
         if (!m_other) {
@@ -39,8 +39,8 @@ protected:
             return s;
         }
         char text[64];
-        const double value =
-            favorites().FieldDec(n) > 0 ? favorites().GetRealField(name) : double(favorites().GetLongField(name));
+        const double value = favorites().FieldDec(n) > 0 ? favorites().GetRealField(name)
+                                                         : double(favorites().GetLongField(name));
         std::snprintf(text, sizeof text, "%g", value);
         return text;
     }
@@ -110,32 +110,33 @@ TEST_F(UserFoodsTest, TypedCellsAreStoredByTheFieldsType) {
         const char* field;
         std::string text;
         bool stored;
-        const char* cell;     // what the cell shows afterwards
-        const char* value;    // what the field holds afterwards
+        const char* cell;   // what the cell shows afterwards
+        const char* value;  // what the field holds afterwards
     };
     const Case cases[] = {
         {"vc", "50%", true, "30", "30"},
         {"va", "10%", true, "500", "500"},
         {"cal", "1 1/2", true, "1 1/2", "1.5"},
-        {"cal", "abc", true, "abc", "0"},          // not a quantity: 0
-        {"fat", "1e9", true, "1e9", "0"},          // not a quantity either
-        {"prot", "\xbd", true, "\xbd", "0"},       // "½" is no quantity
+        {"cal", "abc", true, "abc", "0"},     // not a quantity: 0
+        {"fat", "1e9", true, "1e9", "0"},     // not a quantity either
+        {"prot", "\xbd", true, "\xbd", "0"},  // "½" is no quantity
         {"prot", "12.5", true, "12.5", "12.5"},
         {"sodium", "99999999", false, "99999999", "0"},  // too large for N 9 1: refused
         {"CARB", "7", true, "7", "7"},
-        {"fiber", "50%", true, "50%", "0"},       // no daily value: "50%" is no quantity
+        {"fiber", "50%", true, "50%", "0"},  // no daily value: "50%" is no quantity
         {"serving", "2 slices", true, "2 slices", "2 slices"},
-        {"item_num", "5", false, "5", "40000"},   // the numbers that place a food are not typed
+        {"item_num", "5", false, "5", "40000"},  // the numbers that place a food are not typed
         {"nosuchfield", "5", false, "5", "(none)"},
     };
     for (const Case& c : cases) {
         const CellEdit edit = EditUserFoodCell(favorites(), number, c.field, c.text, "1");
         EXPECT_EQ(edit.stored, c.stored) << c.field << " " << c.text;
         EXPECT_EQ(edit.cellText, c.cell) << c.field << " " << c.text;
-        EXPECT_EQ(edit.message.empty(), c.stored || std::string(c.field) == "item_num" ||
-                                            std::string(c.field) == "nosuchfield")
+        EXPECT_EQ(edit.message.empty(),
+                  c.stored || std::string(c.field) == "item_num" || std::string(c.field) == "nosuchfield")
             << c.field << " " << c.text;
-        if (std::string(c.field) != "nosuchfield") EXPECT_EQ(field(number, c.field), c.value) << c.field << " " << c.text;
+        if (std::string(c.field) != "nosuchfield")
+            EXPECT_EQ(field(number, c.field), c.value) << c.field << " " << c.text;
     }
 }
 
