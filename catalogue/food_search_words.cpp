@@ -61,7 +61,7 @@ SearchTerms MakeSearchTerms(std::string_view text) {
     terms.words = SplitWords(lower);
     // Keys of the words taken, so that the key read always belongs to a word the names must hold.
     for (const std::string& word : terms.words) {
-        Accept(terms.keys, std::string_view(word).substr(0, kKeyLength), kMaxSearchWords);
+        Accept(terms.keys, Trimmed(std::string_view(word).substr(0, kKeyLength)), kMaxSearchWords);
     }
     return terms;
 }

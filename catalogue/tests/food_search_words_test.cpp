@@ -42,6 +42,11 @@ TEST(SearchTerms, SplitsLowersDropsDuplicatesAndNonWords) {
          "clair",
          {"caf\xe9"},
          {"caf\xe9"}},  // a word must begin with a-z
+        {"abc\x01"
+         "d",
+         {"abc\x01"
+          "d"},
+         {"abc"}},  // a key is trimmed of control characters too
         {"", {}, {}},
     };
     for (const Case& c : cases) {
