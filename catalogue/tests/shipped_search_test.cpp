@@ -28,7 +28,8 @@ class ShippedSearchTest : public CatalogueTablesTest {
                          << " (build the target catalogue_data)";
         }
         CatalogueTablesTest::SetUp();
-        for (const char* file : {"foods30.dbf", "foods30.MDX", "tindex30.dbf", "tindex30.MDX"}) {
+        for (const char* file : {"foods30.dbf", "foods30.MDX", "tindex30.dbf", "tindex30.MDX", "tabs.dbf",
+                                 "tabs.MDX", "groups.dbf", "groups.MDX"}) {
             if (fs::exists(shipped / file)) fs::copy_file(shipped / file, m_dir / file);
         }
         m_foods = &open(datasets::tables::MakeFoodsTable);
@@ -126,6 +127,21 @@ TEST_F(ShippedSearchTest, EveryFoodIsInItsGroupOnce) {
     EXPECT_EQ(listed, std::size_t(m_foods->RecCount()));
     EXPECT_EQ(finder.GroupFoods(kFavoritesGroup).size(), 200u);
     EXPECT_EQ(finder.GroupFoods(kRecipesGroup).size(), 2u);
+}
+
+TEST_F(ShippedSearchTest, EveryTabIsListedWithItsGroups) {
+    datasets::TTzDbf& tabs = open(datasets::tables::MakeTabsTable);
+    datasets::TTzDbf& groups = open(datasets::tables::MakeGroupsTable);
+    const std::vector<TabEntry> list = LoadTabs(tabs);
+    EXPECT_EQ(list.size(), std::size_t(tabs.RecCount()));
+    FoodSearch finder(*m_foods, *m_favorites, *m_words);
+    std::size_t foods = 0;
+    for (const TabEntry& tab : list) {
+        const std::vector<GroupEntry> entries = LoadGroups(groups, tab.number);
+        ASSERT_GT(entries.size(), 3u) << tab.name;
+        for (std::size_t i = 3; i < entries.size(); ++i) foods += finder.GroupFoods(entries[i].number).size();
+    }
+    EXPECT_EQ(foods, std::size_t(m_foods->RecCount()));  // every shipped food can be browsed to
 }
 
 }  // namespace
