@@ -1,6 +1,7 @@
 // Adding the foods chosen in the food selector: to a meal of the day shown (the day table) or
 // to the recipe being built (its in-memory ingredient lines), and which meal each add button
-// and a daily-log row stand for. The windows call these and send their messages around them.
+// and a daily-log row stand for: the data work of the selector's CopySelectedFoods. The windows
+// call these and send their messages around them.
 #pragma once
 
 #include <optional>
