@@ -31,7 +31,7 @@ void SetNumber(TTzCDataSet& target, std::string_view name, double value) {
     if (target.FieldDec(n) > 0) {
         target.SetRealField(name, value);
     } else {
-        target.SetLongField(name, static_cast<std::int32_t>(value));
+        target.SetLongField(name, static_cast<std::int32_t>(std::clamp(value, -2147483648.0, 2147483647.0)));
     }
 }
 
