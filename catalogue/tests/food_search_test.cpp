@@ -155,6 +155,18 @@ TEST_F(FoodSearchTest, AnExclusiveTableIsReadThroughItsComponent) {
               Names({"Eggs, scrambled (1)", "Eggplant, raw (1)", "Egg noodles (1)"}));
 }
 
+TEST_F(FoodSearchTest, SearchingLeavesTheTablesWhereTheyStood) {
+    foods().SetOrderTo(1);
+    ASSERT_TRUE(foods().FindExact(NumberKey(104)));
+    favorites().SetOrderTo(2);
+    ASSERT_TRUE(favorites().FindExact("Grandma's raw beef"));
+    const int foodRecord = foods().recNo(), favoriteRecord = favorites().recNo();
+    EXPECT_EQ(search("raw beef").rows.size(), 5u);
+    EXPECT_EQ(foods().recNo(), foodRecord);
+    EXPECT_EQ(favorites().recNo(), favoriteRecord);
+    EXPECT_EQ(foods().GetLongField("item_num"), 104);
+}
+
 TEST_F(FoodSearchTest, DeletedFoodsAreNotFound) {
     foods().SetOrderTo(1);
     ASSERT_TRUE(foods().FindExact(NumberKey(103)));
