@@ -192,15 +192,21 @@ long TakeUserFoodNumber(TTzDbf& favorites) {
     if (!FindCounter(favorites)) {
         if (!WriteCounter(favorites, kFirstUserFoodNumber) || !FindCounter(favorites)) return -1;
     }
+    // The counter stays locked from reading it to writing the next number back, so that two
+    // programs never hand out the same number.
+    const int counter = favorites.recNo();
+    if (!favorites.RLock()) return -1;
+    favorites.Go(counter);
     long number = CounterValue(favorites.GetCField("food"));
     if (number < kFirstUserFoodNumber) {
         // A damaged counter would hand out 0 (the counter's own number) or numbers of shipped
         // foods and recipes; carry on after the highest user food instead.
         number = std::max<long>(kFirstUserFoodNumber, HighestUserFoodNumber(favorites) + 1);
-        if (!FindCounter(favorites)) return -1;
+        favorites.Go(counter);
     }
     favorites.SetCField("food", std::to_string(number + 1));
-    if (!ReplaceLocked(favorites)) return -1;
+    favorites.ReplaceRec();
+    favorites.UnLock();
     return number;
 }
 

@@ -84,4 +84,12 @@ std::unique_ptr<TTzDbf> MakeOldFoodsXTable(const std::string& dir) {
                           ciAlways);
 }
 
+// How often each user added each food from the food selector; created when missing.
+std::unique_ptr<TTzDbf> MakeFoodUseTable(const std::string& dir) {
+    return catalogueTable("dbFoodUse", dir, "fooduse.dbf",
+                          {FieldLine("person", 'N', 3), FieldLine("item_num", 'N', 6), FieldLine("uses", 'N', 7),
+                           FieldLine("last", 'C', 8)},
+                          TagLines("FU1", "Str(person, 3) + Str(item_num, 10)"), ciNotFound);
+}
+
 }  // namespace zelko::datasets::tables

@@ -23,4 +23,8 @@ std::unique_ptr<TTzDbf> MakeWordTable(const std::string& dataDir);       // dbTI
 std::unique_ptr<TTzDbf> MakeOldFoodsTable(const std::string& dataDir);   // dbOldFoods, "foods.dbf"
 std::unique_ptr<TTzDbf> MakeOldFoodsXTable(const std::string& dataDir);  // dbOldFoodsX, "foodsx.dbf"
 
+// dbFoodUse, "fooduse.dbf": person, item_num, uses and the last day of use of each food a user
+// added from the food selector (tag FU1 "Str(person, 3) + Str(item_num, 10)").
+std::unique_ptr<TTzDbf> MakeFoodUseTable(const std::string& dataDir);
+
 }  // namespace zelko::datasets::tables
