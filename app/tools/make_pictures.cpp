@@ -1,5 +1,5 @@
 // Draws the program's own pictures into a folder as JPEG files: the start-up banner
-// (banner.jpg) and the picture of the About window (about.jpg). Run by hand when they change:
+// (banner.jpg) and the picture of the About window (about.jpg); and the desktop icon (zelko.png). Run by hand when they change:
 //   make_pictures <folder> [<preview folder>]
 // With a second folder, PNG copies for viewing are written there too.
 // The JPEGs are committed in data/; the program carries them as resources.
@@ -102,6 +102,16 @@ QImage About() {
 
 }  // namespace
 
+// The desktop icon: the apple on a transparent square.
+QImage Icon() {
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawApple(p, QPointF(128, 140), 100);
+    return image;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: make_pictures <folder> [<preview folder>]\n");
@@ -110,7 +120,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool ok = Banner().save(folder + "/banner.jpg", "JPG", 90) && About().save(folder + "/about.jpg", "JPG", 90);
+    const bool ok = Banner().save(folder + "/banner.jpg", "JPG", 90) && About().save(folder + "/about.jpg", "JPG", 90) &&
+                    Icon().save(folder + "/zelko.png", "PNG");
     if (ok && argc == 3) {
         const QString preview = QString::fromLocal8Bit(argv[2]);
         Banner().save(preview + "/banner.png");
