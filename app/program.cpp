@@ -107,10 +107,23 @@ int RunZelko(int argc, char** argv) {
         platform::FindShippedFolder(platform::CurrentProgramPath(), ZELKO_SHIPPED_BUILD_DIR);
     const platform::DataFolderReport report = platform::PrepareDataFolder(folder.path, shipped);
     if (!report.ok) return fail(report.error);
-    if (!report.warning.empty()) {
-        std::fprintf(stderr, "zelko: %s\n", report.warning.c_str());
-        if (CanShowWindows()) dialogs.showMessage(gui::MessageKind::Warning, gui::toQt(report.warning));
+    auto tell = [&dialogs](gui::MessageKind kind, const std::string& text) {
+        std::fprintf(stderr, "zelko: %s\n", text.c_str());
+        if (CanShowWindows()) dialogs.showMessage(kind, gui::toQt(text));
+    };
+    // A mistyped --data-dir shows at once: a new folder is named before anything is put in it.
+    if (report.created) {
+        tell(gui::MessageKind::Information,
+             "Zelko! has made a new data folder for your diary:\n" + folder.path +
+                 "\n\nTo use another folder, start Zelko! with --data-dir DIR.");
     }
+    if (report.shippedMissing) {
+        tell(gui::MessageKind::Warning,
+             "Zelko! cannot find the food catalogue and help pages that come with it (they belong in "
+             "share/zelko beside the program's folder). The food lists stay empty until they are there: "
+             "reinstalling Zelko! puts them back.");
+    }
+    if (!report.warning.empty()) tell(gui::MessageKind::Warning, report.warning);
 
     const EngineDisplayScope engineDisplay(dialogs);
     platform::SystemClock clock;

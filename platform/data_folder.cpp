@@ -127,21 +127,18 @@ DataFolderReport PrepareDataFolder(const std::string& folder,
     }
     fs::remove(probe, ec);
 
-    bool empty = true;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        empty = false;
-        break;
-    }
-    if (empty && shippedFolder && !shippedFolder->empty()) {
-        const fs::path shipped(*shippedFolder);
-        if (fs::is_directory(shipped, ec) && !fs::equivalent(shipped, dir, ec)) {
-            std::string failure;
-            CopyTree(shipped, dir, &report.filesSeeded, &failure);
-            if (!failure.empty()) {
-                report.warning =
-                    "Some of the files that come with Zelko! could not be put into the data folder " +
-                    folder + ": " + failure + ".";
-            }
+    // Every shipped file the folder lacks is put in (a folder made before a file was shipped, or
+    // one where a file was lost, gets it too); nothing in the folder is ever replaced.
+    const bool haveShipped = shippedFolder && !shippedFolder->empty() && fs::is_directory(*shippedFolder, ec);
+    if (!haveShipped) {
+        report.shippedMissing = true;
+    } else if (!fs::equivalent(fs::path(*shippedFolder), dir, ec)) {
+        std::string failure;
+        CopyTree(fs::path(*shippedFolder), dir, &report.filesSeeded, &failure);
+        if (!failure.empty()) {
+            report.warning =
+                "Some of the files that come with Zelko! could not be put into the data folder " + folder +
+                ": " + failure + ".";
         }
     }
     report.ok = true;

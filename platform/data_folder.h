@@ -1,7 +1,7 @@
 // The data folder, which stands for "the program's folder" of the original system: every
 // table, profile, settings store and help page lives there. It is chosen from the command
 // line, the environment or the XDG default; a new or empty folder is seeded with the files
-// the installation ships (catalogue tables, help pages).
+// the installation ships (catalogue tables, help pages) that it lacks.
 #pragma once
 
 #include <functional>
@@ -29,16 +29,17 @@ DataFolderChoice ChooseDataFolder(const std::optional<std::string>& commandLineD
                                   const EnvironmentLookup& env);
 
 struct DataFolderReport {
-    bool ok = false;       // the folder exists, is a folder and can be written
-    bool created = false;  // it did not exist and was made
-    int filesSeeded = 0;   // shipped files copied in
-    std::string error;     // when not ok: what is wrong, naming the folder
-    std::string warning;   // ok, but seeding was incomplete
+    bool ok = false;              // the folder exists, is a folder and can be written
+    bool created = false;         // it did not exist and was made
+    int filesSeeded = 0;          // shipped files copied in
+    bool shippedMissing = false;  // the installation's own files were not found
+    std::string error;            // when not ok: what is wrong, naming the folder
+    std::string warning;          // ok, but seeding was incomplete
 };
 
-// Makes sure the folder exists (creating it and its parents) and can be written, then seeds it
-// when it holds nothing at all: every file and folder of shippedFolder is copied in. Files
-// already in the folder are never replaced, and a folder that holds anything is not seeded.
+// Makes sure the folder exists (creating it and its parents) and can be written, then copies in
+// every file and folder of shippedFolder that it lacks. Files already in the folder are never
+// replaced.
 DataFolderReport PrepareDataFolder(const std::string& folder,
                                    const std::optional<std::string>& shippedFolder);
 

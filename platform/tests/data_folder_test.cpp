@@ -1,4 +1,4 @@
-// The data folder: which folder is chosen, making and checking it, and seeding an empty one.
+// The data folder: which folder is chosen, making and checking it, and seeding what it lacks.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -105,18 +105,30 @@ TEST(DataFolder, NewFolderIsMadeAndSeededWithEveryShippedFile) {
     EXPECT_FALSE(fs::exists(folder / ".zelko-write-test"));
 }
 
-TEST(DataFolder, FolderHoldingAnythingIsNotSeededAndNothingIsReplaced) {
+TEST(DataFolder, MissingShippedFilesAreAddedAndNothingIsReplaced) {
     Folder shipped, data;
     shipped.write("foods30.dbf", "shipped");
     shipped.write("diary.dbf", "shipped diary");
+    shipped.write("HelpFiles/vb9.htm", "B9");
     data.write("diary.dbf", "the user's diary");
+    data.write("HelpFiles/help_index.html", "the user's own page");
 
     const DataFolderReport report = PrepareDataFolder(data.path().string(), shipped.path().string());
     ASSERT_TRUE(report.ok);
     EXPECT_FALSE(report.created);
-    EXPECT_EQ(report.filesSeeded, 0);
+    EXPECT_FALSE(report.shippedMissing);
+    EXPECT_EQ(report.filesSeeded, 2);
     EXPECT_EQ(data.read("diary.dbf"), "the user's diary");
-    EXPECT_FALSE(fs::exists(data.path() / "foods30.dbf"));
+    EXPECT_EQ(data.read("foods30.dbf"), "shipped");
+    EXPECT_EQ(data.read("HelpFiles/vb9.htm"), "B9");
+    EXPECT_EQ(data.read("HelpFiles/help_index.html"), "the user's own page");
+
+    // Started again, nothing more is copied.
+    EXPECT_EQ(PrepareDataFolder(data.path().string(), shipped.path().string()).filesSeeded, 0);
+    // Without the installation's files the folder is still usable, and the report says so.
+    const DataFolderReport lost = PrepareDataFolder(data.path().string(), std::nullopt);
+    EXPECT_TRUE(lost.ok);
+    EXPECT_TRUE(lost.shippedMissing);
 
     // The shipped folder itself as the data folder is left as it is.
     EXPECT_TRUE(PrepareDataFolder(shipped.path().string(), shipped.path().string()).ok);
