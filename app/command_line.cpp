@@ -17,6 +17,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             line.version = true;
         } else if (arg == "--quit-after-start") {
             line.quitAfterStart = true;
+        } else if (arg == "--backup" || arg.starts_with("--backup=")) {
+            std::string_view value = arg == "--backup" ? (i + 1 < argc && argv[i + 1] ? argv[++i] : "")
+                                                       : arg.substr(std::string_view("--backup=").size());
+            if (value.empty()) {
+                line.error = "--backup needs a file name, e.g. --backup zelko-backup.tar.gz";
+                return line;
+            }
+            line.backupFile = std::string(value);
         } else if (arg == kDataDir || arg.starts_with("--data-dir=")) {
             std::string_view value;
             if (arg == kDataDir) {
@@ -44,8 +52,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText(std::string_view program) {
-    std::string text =
-        "Usage: " + std::string(program) + " [--data-dir DIR] [--quit-after-start] [--help] [--version]\n";
+    std::string text = "Usage: " + std::string(program) +
+                       " [--data-dir DIR] [--backup FILE] [--quit-after-start] [--help] [--version]\n";
     text +=
         "\n"
         "Zelko! is a diet diary: log what you eat and the exercise you do, and see your\n"
@@ -53,6 +61,8 @@ std::string UsageText(std::string_view program) {
         "\n"
         "Options:\n"
         "  --data-dir DIR      keep the diary, the profiles and the food catalogue in DIR\n"
+        "  --backup FILE       write an archive of the data folder to FILE (tar.gz, or zip when\n"
+        "                      FILE ends in .zip) and exit; no display needed\n"
         "  --quit-after-start  start, draw the main window, then quit (checks an installation;\n"
         "                      the exit status is 0 when the program started)\n"
         "  --version           show the version and exit\n"

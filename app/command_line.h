@@ -1,4 +1,5 @@
-// The program's command line: --help, --version, --data-dir DIR and --quit-after-start. Every other argument
+// The program's command line: --help, --version, --data-dir DIR, --backup FILE and
+// --quit-after-start. Every other argument
 // is left for the windowing toolkit (-platform, -style ...); an unknown "--" option is an error rather than
 // being ignored, so a mistyped --data-dir never silently opens another folder.
 #pragma once
@@ -13,10 +14,11 @@ namespace zelko::app {
 struct CommandLine {
     bool help = false;
     bool version = false;
-    std::optional<std::string> dataDir;    // --data-dir DIR or --data-dir=DIR
-    bool quitAfterStart = false;           // quit once the main window has been drawn
-    std::vector<std::string> toolkitArgs;  // the program name first, then what the toolkit may take
-    std::string error;                     // what is wrong; empty when the line is good
+    std::optional<std::string> dataDir;     // --data-dir DIR or --data-dir=DIR
+    bool quitAfterStart = false;            // quit once the main window has been drawn
+    std::optional<std::string> backupFile;  // --backup FILE: archive the data folder, no window
+    std::vector<std::string> toolkitArgs;   // the program name first, then what the toolkit may take
+    std::string error;                      // what is wrong; empty when the line is good
 
     bool ok() const { return error.empty(); }
 };

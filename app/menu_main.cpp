@@ -138,6 +138,9 @@ void TwMain::buildMenus() {
     m_actions.importMenu = AddAction(file, "acImportMenu", "&Import Menu");
     m_actions.exportMenu = AddAction(file, "acExportMenu", "&Export Menu");
     file->addSeparator();
+    m_actions.backUp = AddAction(file, "acBackUp", "&Back Up Data...");
+    m_actions.restore = AddAction(file, "acRestore", "&Restore Data...");
+    file->addSeparator();
     m_actions.exit = AddAction(file, "acExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_actions.exit->setMenuRole(QAction::QuitRole);
 
@@ -179,6 +182,8 @@ void TwMain::buildMenus() {
     m_actions.about->setMenuRole(QAction::AboutRole);
 
     connect(m_actions.save, &QAction::triggered, this, &TwMain::FileSaveClick);
+    connect(m_actions.backUp, &QAction::triggered, this, &TwMain::BackUpClick);
+    connect(m_actions.restore, &QAction::triggered, this, &TwMain::RestoreClick);
     connect(m_actions.exit, &QAction::triggered, this, &TwMain::close);
     connect(m_actions.helpContents, &QAction::triggered, this, &TwMain::HelpContentsClick);
     connect(m_actions.about, &QAction::triggered, this, &TwMain::AboutClick);

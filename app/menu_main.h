@@ -80,6 +80,8 @@ struct MainActions {
     QAction* printBlankPocket = nullptr;
     QAction* importMenu = nullptr;
     QAction* exportMenu = nullptr;
+    QAction* backUp = nullptr;
+    QAction* restore = nullptr;
     QAction* exit = nullptr;
     std::vector<QAction*> edit;  // the Edit menu's entries, separators left out
     QAction* foodDatabase = nullptr;
@@ -169,6 +171,11 @@ class TwMain final : public QMainWindow {
 
     // File / Save: saves and reloads the day, then saves the profile.
     void FileSaveClick();
+    // File / Back Up Data...: saves what is unsaved, then writes an archive of the data folder.
+    void BackUpClick();
+    // File / Restore Data...: unpacks an archive into a new folder and offers to start Zelko!
+    // on it (the folder in use is never overwritten).
+    void RestoreClick();
     // Help / Contents: the help pages in the desktop's browser.
     void HelpContentsClick();
     void AboutClick();

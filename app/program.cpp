@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/backup.h"
 #include "app/command_line.h"
 #include "app/engine_display.h"
 #include "app/engine_start.h"
@@ -78,6 +79,22 @@ int RunZelko(int argc, char** argv) {
     const platform::DataFolderChoice folder =
         platform::ChooseDataFolder(line.dataDir, platform::ProcessEnvironment());
 
+    if (line.backupFile) {
+        if (!folder.error.empty()) {
+            std::fprintf(stderr, "zelko: %s\n", folder.error.c_str());
+            return 2;
+        }
+        StartEngine(EngineLocaleOf(QLocale::system()),
+                    static_cast<int>(platform::SystemClock().today().year()));
+        const BackupResult result = BackUpDataFolder(folder.path, *line.backupFile);
+        if (!result.ok) {
+            std::fprintf(stderr, "zelko: %s\n", result.error.c_str());
+            return 2;
+        }
+        std::printf("Backed up %d files of %s to %s\n", result.files, folder.path.c_str(),
+                    line.backupFile->c_str());
+        return 0;
+    }
     if (!DisplayAvailable(line.toolkitArgs)) {
         std::fputs(
             "zelko: no display found (DISPLAY and WAYLAND_DISPLAY are not set); start it in a desktop "

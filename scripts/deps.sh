@@ -5,11 +5,12 @@
 # As root it runs apt-get; otherwise it prints the exact command to run.
 set -euo pipefail
 
-# Building and running the program (the catalogue is built from the USDA data: expat, unzip).
+# Building and running the program (the catalogue is built from the USDA data: expat, unzip;
+# backups are archives: libarchive).
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
-  libexpat1-dev unzip
+  libexpat1-dev unzip libarchive-dev
 )
 # The tests, the sanitizer build, fuzzing, benchmarks and the other programs they check against.
 test_packages=(
