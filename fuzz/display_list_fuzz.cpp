@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (std::size_t i = 0; i + 2 < ops.size(); i += 3) {
-        const int page = ops[i] % DisplayOptions::kPageCount;
+        const int page = static_cast<unsigned char>(ops[i]) % DisplayOptions::kPageCount;
         const int entry = static_cast<signed char>(ops[i + 1]);
         if (entry == 127) {
             options.SetAll(page, ops[i + 2] & 1);

@@ -80,9 +80,12 @@ void DisplayOptions::Load(const std::vector<NutrientRow>& rows, const TUserRec& 
         if (name == kPageNames.end()) continue;
         auto& page = m_pages[static_cast<std::size_t>(name - kPageNames.begin())];
         DisplayEntry entry{Trimmed(row.nutrdesc), Trimmed(row.tagname), false, kDefaultWidth};
-        // A nameless row cannot be shown, and one column twice would only repeat it.
-        if (entry.field.empty() || std::find(offered.begin(), offered.end(), entry.field) != offered.end())
+        // A nameless row cannot be shown, a name with "#" cannot be stored in the display list, and
+        // one column twice would only repeat it.
+        if (entry.field.empty() || entry.field.find('#') != std::string::npos ||
+            std::find(offered.begin(), offered.end(), entry.field) != offered.end()) {
             continue;
+        }
         if (static_cast<int>(page.size()) >= kPageEntries) continue;
         offered.push_back(entry.field);
         page.push_back(std::move(entry));

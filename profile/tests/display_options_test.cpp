@@ -208,14 +208,19 @@ TEST(DisplayOptions, RefusesMoreThanSixtyOrFewerThanTwoColumns) {
 }
 
 TEST(DisplayOptions, BadNutrientRowsAndEntries) {
-    std::vector<NutrientRow> rows = {{"Energy", "", "Nameless"}, {"Energy", "cal", "Calories"},
-                                     {"Energy", "cal", "Again"}, {"", "fat", "No class"},
-                                     {"Energy", "prot", ""},     {"Other", std::string(300, 'x'), "Long"}};
+    std::vector<NutrientRow> rows = {{"Energy", "", "Nameless"},
+                                     {"Energy", "cal", "Calories"},
+                                     {"Energy", "cal", "Again"},
+                                     {"", "fat", "No class"},
+                                     {"Energy", "prot", ""},
+                                     {"Other", std::string(300, 'x'), "Long"},
+                                     {"Energy", "na#45", "A name the list cannot hold"}};
     for (int i = 0; i < 100; ++i) rows.push_back({"Minerals", "m" + std::to_string(i), "M"});
     TUserRec rec;
     for (std::string& item : rec.DisplayList) item = "prot#30";  // 60 copies of one entry
     rec.DisplayList[0] = std::string(300, 'x') + "#abc";
     rec.DisplayList[1] = "#45";
+    rec.DisplayList[2] = "na#45";
     DisplayOptions options;
     options.Load(rows, rec);
     ASSERT_EQ(options.page(0).size(), 2u);  // cal once, prot
