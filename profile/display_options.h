@@ -59,9 +59,9 @@ class DisplayOptions {
     static constexpr int kMinColumns = 2;
     static const std::array<std::string_view, kPageCount> kPageNames;  // "Energy" ... "Other"
 
-    // Fills the pages from the rows (trimmed class, field and description; rows of another
-    // class, without a field name, with a "#" in it or repeating one already offered are skipped) and checks
-    // the entries named in the record's display list, taking their widths.
+    // Fills the pages from the rows (trimmed class, field and description; rows of another class,
+    // without a field name, with a "#" in it or repeating one already offered are skipped) and
+    // checks the entries named in the record's display list, taking their widths.
     void Load(const std::vector<NutrientRow>& rows, const TUserRec& rec);
 
     const std::vector<DisplayEntry>& page(int page) const {
