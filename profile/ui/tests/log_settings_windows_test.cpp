@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "datasets/tables/other_tables.h"
 #include "gui/click_label.h"
 #include "gui/testing/scripted_dialogs.h"
 #include "gui/testing/test_application.h"
+#include "gui/text_convert.h"
 #include "gui/window_messages.h"
 #include "platform/settings_store.h"
 #include "profile/ui/f_display.h"
@@ -254,6 +256,19 @@ TEST(DisplayFoodValues, ShippedNutrientTableAndAMissingOne) {
         offered += static_cast<int>(w.options().page(p).size());
     }
     EXPECT_GE(offered, 52);
+    // Pictures of every page of the shipped table, and the longest scrolled to its end.
+    w.show();
+    for (int p = 0; p < DisplayOptions::kPageCount; ++p) {
+        w.ShowPage(p);
+        std::string name(DisplayOptions::kPageNames[std::size_t(p)]);
+        std::replace(name.begin(), name.end(), ' ', '_');
+        SaveScreenshot(w, "display_options_shipped_" + name);
+        if (w.sbScroll->isVisible()) {
+            w.sbScroll->setValue(w.sbScroll->maximum());
+            EXPECT_EQ(w.boxes[10]->text(), gui::toQt(w.options().page(p).back().description));
+            SaveScreenshot(w, "display_options_shipped_" + name + "_scrolled");
+        }
+    }
     EXPECT_EQ(w.options().page(0)[0].field, "cal");
     EXPECT_EQ(w.options().CheckedCount(), 2);
     shipped->setActive(false);
