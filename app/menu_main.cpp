@@ -79,6 +79,7 @@ TwMain::TwMain(MainEnvironment env, QWidget* parent)
     buildPages();
     buildMenus();
     connectProfileFields();
+    connectLogSettings();
     datasets::SetTerminateHandler([this] { onTerminateRequest(); });
     FormCreate();
 }
@@ -371,6 +372,7 @@ void TwMain::ChangeDisplay() {
     for (int c = 0; c < 4 && c < exercise->columnCount(); ++c) {
         exercise->setColumnWidth(c, u.exwidth[static_cast<std::size_t>(c)]);
     }
+    updateChangeFoods();
 }
 
 void TwMain::FileSaveClick() {
@@ -470,17 +472,13 @@ void TwMain::customEvent(QEvent* event) {
             Recalc();
             break;
         case gui::MSG_REBUILD_COLUMNS:
-            ChangeDisplay();
+            RebuildColumns();
             break;
         case gui::MSG_PROFILE_FROM_SELECTOR:
             if (record) m_profile.replaceUser(*record);
             break;
         case gui::MSG_SETTINGS_APPLIED:
-            if (record) {
-                m_profile.replaceUser(*record);
-                SaveUser();
-                ChangeDisplay();
-            }
+            if (record) SettingsApplied(*record);
             break;
         default:
             return;  // not ours: left unaccepted

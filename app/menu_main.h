@@ -29,6 +29,9 @@ class Clock;
 }
 namespace zelko::profile::ui {
 class ProfilePage;
+class TwDisplayOptions;
+class TwSettings;
+class TwSummaryInfo;
 }
 namespace zelko::diet::ui {
 class PlanPage;
@@ -36,6 +39,7 @@ class PlanPage;
 
 namespace zelko::app {
 
+class ChangeFoodsPicture;
 class DailyLogPage;
 class StartupBanner;
 class ToolsPage;
@@ -53,7 +57,7 @@ struct Features {
     bool exerciseDatabase = false;
     bool graphs = false;
     bool recipes = false;
-    bool logSettings = false;  // Daily Log Settings
+    bool logSettings = true;  // Daily Log Settings
     bool calendar = false;
     bool dietSettings = false;  // "customize diet settings..."
     bool nutrientProfile = false;
@@ -169,6 +173,20 @@ class TwMain final : public QMainWindow {
     void ChangeDisplay();
     void setDayDirty() { m_dayDirty = true; }
 
+    // Tools / Daily Log Settings: the settings window, modal, on a copy of the profile.
+    void LogSettingsClick();
+    // The ChangeFoods picture: the column chooser on the loaded profile itself.
+    void ChangeFoodsClick();
+    // MSG_SETTINGS_APPLIED: takes the record, saves the profile and reapplies the display.
+    void SettingsApplied(const profile::TUserRec& rec);
+    // MSG_REBUILD_COLUMNS: the food grid's columns from the profile.
+    void RebuildColumns();
+    // The settings windows, each created on first use and kept.
+    profile::ui::TwSettings& settingsWindow();
+    profile::ui::TwDisplayOptions& displayOptions();
+    profile::ui::TwSummaryInfo& summaryInfo();
+    ChangeFoodsPicture* changeFoods() const { return m_changeFoods; }
+
     // File / Save: saves and reloads the day, then saves the profile.
     void FileSaveClick();
     // File / Back Up Data...: saves what is unsaved, then writes an archive of the data folder.
@@ -216,6 +234,9 @@ class TwMain final : public QMainWindow {
     void writeSettings(const std::vector<std::pair<std::string, std::string>>& values);
     void reportStoreFailure(const platform::IoResult& result);
     void selectLogTab(std::intptr_t param);
+    void connectLogSettings();
+    // ChangeFoods shows and hides with the day totals.
+    void updateChangeFoods();
 
     MainEnvironment m_env;
     MainTables m_tables;
@@ -240,6 +261,10 @@ class TwMain final : public QMainWindow {
     ToolsPage* m_toolsPage = nullptr;
     MainActions m_actions;
     StartupBanner* m_banner = nullptr;
+    profile::ui::TwSettings* m_settings = nullptr;
+    profile::ui::TwDisplayOptions* m_displayOptions = nullptr;
+    profile::ui::TwSummaryInfo* m_summaryInfo = nullptr;
+    ChangeFoodsPicture* m_changeFoods = nullptr;
 };
 
 }  // namespace zelko::app

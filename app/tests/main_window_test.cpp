@@ -50,10 +50,10 @@ TEST(MainWindow, CommandsOfLaterPartsAreThereButDisabled) {
     const MainActions& a = w.actions();
     for (QAction* action :
          {a.newUser, a.openUser, a.print, a.printBlank, a.printBlankPocket, a.foodDatabase,
-          a.exerciseDatabase, a.graphs, a.vitamins, a.menuBuilder, a.recipes, a.logSettings}) {
+          a.exerciseDatabase, a.graphs, a.vitamins, a.menuBuilder, a.recipes}) {
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
-    for (QAction* action : {a.save, a.exit, a.helpContents, a.about}) {
+    for (QAction* action : {a.save, a.exit, a.helpContents, a.about, a.logSettings}) {
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
     }
     EXPECT_FALSE(a.importMenu->isVisible());
@@ -64,9 +64,10 @@ TEST(MainWindow, CommandsOfLaterPartsAreThereButDisabled) {
     }
     ToolsPage* tools = w.toolsPage();
     for (QPushButton* b : {tools->btFoodDatabase, tools->btExerciseDatabase, tools->btGraphs,
-                           tools->btRecipes, tools->btMenuBuilder, tools->btSettings}) {
+                           tools->btRecipes, tools->btMenuBuilder}) {
         EXPECT_FALSE(b->isEnabled());
     }
+    EXPECT_TRUE(tools->btSettings->isEnabled());
     // Mnemonics and shortcuts of the commands that work.
     EXPECT_EQ(a.save->text(), "&Save");
     EXPECT_EQ(a.save->shortcut(), QKeySequence(QKeySequence::Save));

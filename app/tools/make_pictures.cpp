@@ -1,5 +1,7 @@
 // Draws the program's own pictures into a folder as JPEG files: the start-up banner
-// (banner.jpg) and the picture of the About window (about.jpg); and the desktop icon (zelko.png). Run by hand when they change:
+// (banner.jpg), the picture of the About window (about.jpg), the diagram of the daily log in the
+// Daily Log Settings window (settings.jpg) and the desktop icon (zelko.png). Run by hand when
+// they change:
 //   make_pictures <folder> [<preview folder>]
 // With a second folder, PNG copies for viewing are written there too.
 // The JPEGs are committed in data/; the program carries them as resources.
@@ -10,6 +12,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cstdio>
+
+QImage SettingsDiagram();  // pictures_settings.cpp
 
 namespace {
 
@@ -121,11 +125,13 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool ok = Banner().save(folder + "/banner.jpg", "JPG", 90) && About().save(folder + "/about.jpg", "JPG", 90) &&
-                    Icon().save(folder + "/zelko.png", "PNG");
+                    Icon().save(folder + "/zelko.png", "PNG") &&
+                    SettingsDiagram().save(folder + "/settings.jpg", "JPG", 90);
     if (ok && argc == 3) {
         const QString preview = QString::fromLocal8Bit(argv[2]);
         Banner().save(preview + "/banner.png");
         About().save(preview + "/about.png");
+        SettingsDiagram().save(preview + "/settings.png");
     }
     if (!ok) std::fprintf(stderr, "make_pictures: cannot write into %s\n", argv[1]);
     return ok ? 0 : 1;
