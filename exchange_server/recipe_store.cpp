@@ -2,6 +2,7 @@
 #include "exchange_server/recipe_store.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -103,6 +104,28 @@ RecipeStore::~RecipeStore() { close(); }
 
 bool RecipeStore::open(const StoreTarget& target, std::string* error) {
     close();
+    m_target = target;
+    return openConnection(error);
+}
+
+bool RecipeStore::ready() {
+    if (m_open) return true;
+    if (!m_target) return false;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastReopen < 1000) return false;
+    m_lastReopen = now;
+    std::string error;
+    return openConnection(&error);
+}
+
+void RecipeStore::noteFailure() {
+    if (!m_open) return;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec("SELECT 1")) close();
+}
+
+bool RecipeStore::openConnection(std::string* error) {
+    const StoreTarget& target = *m_target;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(target.postgres ? "QPSQL" : "QSQLITE", m_connection);
         if (!db.isValid()) {
@@ -234,20 +257,30 @@ bool RecipeStore::createSchema(std::string* error) {
 }
 
 bool RecipeStore::healthy() {
-    if (!m_open) return false;
+    if (!ready()) return false;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    return q.exec("SELECT COUNT(*) FROM schema_version") && q.next();
+    if (q.exec("SELECT COUNT(*) FROM schema_version") && q.next()) return true;
+    noteFailure();
+    return false;
 }
 
 int RecipeStore::count() {
+    if (!ready()) return -1;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!q.exec("SELECT COUNT(*) FROM recipes") || !q.next()) return -1;
+    if (!q.exec("SELECT COUNT(*) FROM recipes") || !q.next()) {
+        noteFailure();
+        return -1;
+    }
     return q.value(0).toInt();
 }
 
 std::optional<std::vector<std::string>> RecipeStore::categories() {
+    if (!ready()) return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!q.exec("SELECT name FROM categories ORDER BY position, name")) return std::nullopt;
+    if (!q.exec("SELECT name FROM categories ORDER BY position, name")) {
+        noteFailure();
+        return std::nullopt;
+    }
     std::vector<std::string> names;
     while (q.next()) names.push_back(FromDb(q.value(0)));
     return names;
@@ -265,6 +298,10 @@ std::string RecipeStore::canonicalCategory(const std::string& name) {
 
 std::optional<int> RecipeStore::add(const recipes::TRecipeRecord& recipe, const std::string& category,
                                     std::string* error) {
+    if (!ready()) {
+        *error = "the database is not available";
+        return std::nullopt;
+    }
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QString ingredients;
     for (const recipes::TIngredientRecord& line : recipe.lines) {
@@ -285,6 +322,7 @@ std::optional<int> RecipeStore::add(const recipes::TRecipeRecord& recipe, const 
         auto fail = [&](const QSqlQuery& failed) {
             *error = Describe(failed.lastError());
             db.rollback();
+            noteFailure();
         };
         if (!q.exec("SELECT COALESCE(MAX(id), 0) FROM recipes") || !q.next()) {
             fail(q);
@@ -330,6 +368,7 @@ std::optional<int> RecipeStore::add(const recipes::TRecipeRecord& recipe, const 
         if (!db.commit()) {
             *error = Describe(db.lastError());
             db.rollback();
+            noteFailure();
             return std::nullopt;
         }
         return id;
@@ -339,12 +378,17 @@ std::optional<int> RecipeStore::add(const recipes::TRecipeRecord& recipe, const 
 
 std::optional<recipes::TRecipeRecord> RecipeStore::get(int id, bool* failed) {
     *failed = false;
+    if (!ready()) {
+        *failed = true;
+        return std::nullopt;
+    }
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
     q.prepare("SELECT name, description, directions, servings, scale FROM recipes WHERE id = ?");
     q.addBindValue(id);
     if (!q.exec()) {
         *failed = true;
+        noteFailure();
         return std::nullopt;
     }
     if (!q.next()) return std::nullopt;
@@ -360,6 +404,7 @@ std::optional<recipes::TRecipeRecord> RecipeStore::get(int id, bool* failed) {
     q.addBindValue(id);
     if (!q.exec()) {
         *failed = true;
+        noteFailure();
         return std::nullopt;
     }
     while (q.next()) {
@@ -377,6 +422,7 @@ std::optional<recipes::TRecipeRecord> RecipeStore::get(int id, bool* failed) {
 }
 
 std::optional<std::vector<FoundRecipe>> RecipeStore::search(const SearchQuery& query) {
+    if (!ready()) return std::nullopt;
     QStringList columns;
     if (query.inTitle) columns << "r.name_fold";
     if (query.inDescription) columns << "r.desc_fold";
@@ -405,7 +451,10 @@ std::optional<std::vector<FoundRecipe>> RecipeStore::search(const SearchQuery& q
     q.setForwardOnly(true);
     q.prepare(sql);
     for (const QVariant& v : binds) q.addBindValue(v);
-    if (!q.exec()) return std::nullopt;
+    if (!q.exec()) {
+        noteFailure();
+        return std::nullopt;
+    }
     std::vector<FoundRecipe> found;
     while (q.next()) {
         FoundRecipe f;

@@ -50,7 +50,8 @@ public:
     RecipeStore(const RecipeStore&) = delete;
     RecipeStore& operator=(const RecipeStore&) = delete;
 
-    // Opens the database and creates or checks the schema.
+    // Opens the database and creates or checks the schema. After a later failure of the
+    // database (a restarted PostgreSQL), the next request opens it again, at most once a second.
     bool open(const StoreTarget& target, std::string* error);
     void close();
 
@@ -75,8 +76,16 @@ public:
 
 private:
     bool createSchema(std::string* error);
+    // True when the database is open, reopening it when it was lost.
+    bool ready();
+    // After a failed statement: closes the connection when the database no longer answers.
+    void noteFailure();
+    bool openConnection(std::string* error);
+
     QString m_connection;
     bool m_open = false;
+    std::optional<StoreTarget> m_target;
+    qint64 m_lastReopen = 0;
 };
 
 }  // namespace zelko::exchange

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "exchange_server/tests/test_client.h"
 #include "exchange_server/tests/upload_forms.h"
@@ -185,6 +188,23 @@ TEST_F(RoutesTest, RefusedUploadStoresNothing) {
     EXPECT_EQ(r.status, 400);
     EXPECT_EQ(r.body.find('\n'), r.body.size() - 1);  // one line
     EXPECT_EQ(m_store.count(), 0);
+}
+
+TEST_F(RoutesTest, DatabaseDownGives503AndComesBack) {
+    // The database goes away and cannot be opened again: its folder is gone.
+    m_store.close();
+    const std::string moved = m_dir.path() + ".gone";
+    ASSERT_EQ(std::rename(m_dir.path().c_str(), moved.c_str()), 0);
+    EXPECT_EQ(Get("/health").status, 503);
+    EXPECT_EQ(Get("/RecipeCats.asp").status, 503);
+    EXPECT_EQ(Get("/RecipeList.asp?cat=all&searchtext=a&searchtitle=yes").status, 503);
+    EXPECT_EQ(Get("/RecipeDisplay.asp?recipeid=1").status, 503);
+    EXPECT_EQ(Post("/RecipeUpload.asp", UploadBody(SampleRecipe("Down", 1))).status, 503);
+    EXPECT_EQ(Get("/recipelocation.html").status, 200);  // needs no database
+    // Back again: the store reopens it (at most once a second).
+    ASSERT_EQ(std::rename(moved.c_str(), m_dir.path().c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_EQ(Get("/health").status, 200);
 }
 
 TEST_F(RoutesTest, SearchTextLimits) {

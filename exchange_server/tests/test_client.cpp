@@ -166,6 +166,7 @@ ServerProcess::ServerProcess(const std::string& binary, const std::string& dataD
         return;
     }
     m_port = std::atoi(line.c_str() + at + 10);
+    m_banner = line.substr(0, line.find('\n'));
 }
 
 ServerProcess::~ServerProcess() {

@@ -55,6 +55,8 @@ public:
     int port() const { return m_port; }
     pid_t pid() const { return m_pid; }
     const std::string& startError() const { return m_error; }
+    // The line the server printed at start ("zelko-exchange listening on ...").
+    const std::string& banner() const { return m_banner; }
 
     // Sends SIGTERM and waits up to timeoutMs; gives the exit status (-1 on timeout or signal).
     int terminate(int timeoutMs, long* tookMs = nullptr);
@@ -63,6 +65,7 @@ private:
     pid_t m_pid = -1;
     int m_port = 0;
     std::string m_error;
+    std::string m_banner;
 };
 
 // A fresh temporary folder; removed with its contents on destruction.
