@@ -10,6 +10,8 @@ run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
   libexpat1-dev unzip
+  # zelko-exchange: the Qt SQL drivers it stores recipes with
+  libqt6sql6-sqlite libqt6sql6-psql
 )
 # The tests, the sanitizer build, fuzzing, benchmarks and the other programs they check against.
 test_packages=(
@@ -18,6 +20,8 @@ test_packages=(
   libsqlite3-dev sqlite3
   python3 python3-dbfread libdbd-xbase-perl
   desktop-file-utils
+  # zelko-exchange's tests start a throw-away PostgreSQL cluster
+  postgresql
 )
 
 packages=("${run_packages[@]}")
