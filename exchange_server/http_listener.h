@@ -24,7 +24,7 @@ class HttpConnection;
 struct ListenerSettings {
     HttpLimits limits;
     int idleMs = 10000;           // a connection without a whole request for this long is closed
-    int maxConnections = 1024;    // further connections get 503 and are closed
+    int maxConnections = 512;     // further connections get 503 and are closed (well below 1024 descriptors)
     int stopGraceMs = 4000;       // requests in hand at a stop get this long to finish
 };
 

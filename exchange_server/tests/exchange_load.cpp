@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     for (auto& t : seeders) t.join();
     std::printf("seeded %d recipes in %.1f s (%d errors)\n", recipeCount, Ms(Clock::now() - seedStart) / 1000,
                 seedErrors.load());
+    std::fflush(stdout);
 
     // One search of the whole store on the idle server: the best of five.
     double idleSearch = 1e9;
@@ -93,18 +94,22 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("idle search \"soup\" (%zu rows): %.1f ms\n", idleRows, idleSearch);
+    std::fflush(stdout);
 
     // The mix: searches of two words, full recipes, previews, categories, and some uploads.
     std::atomic<int> sent{0}, errors{0};
     std::mutex mutex;
     std::vector<double> latencies;
     latencies.reserve(static_cast<std::size_t>(requests));
+    const char* const kKinds[] = {"search", "full recipe", "preview", "categories", "upload"};
+    std::vector<double> byKind[5];
     const auto loadStart = Clock::now();
     std::vector<std::thread> workers;
     for (int c = 0; c < connections; ++c) {
         workers.emplace_back([&, c] {
             std::mt19937 random(static_cast<unsigned>(c) * 7919u + 1);
             std::vector<double> mine;
+            std::vector<double> mineByKind[5];
             auto client = std::make_unique<TestClient>(port);
             for (int n = sent++; n < requests; n = sent++) {
                 const int kind = static_cast<int>(random() % 100);
@@ -127,6 +132,7 @@ int main(int argc, char** argv) {
                                          UploadBody(SampleRecipe("Load " + std::to_string(n), 5)));
                 }
                 mine.push_back(Ms(Clock::now() - start));
+                mineByKind[kind < 50 ? 0 : kind < 80 ? 1 : kind < 90 ? 2 : kind < 95 ? 3 : 4].push_back(mine.back());
                 if (!reply || reply->status != 200) {
                     ++errors;
                     client = std::make_unique<TestClient>(port);
@@ -134,6 +140,7 @@ int main(int argc, char** argv) {
             }
             std::lock_guard<std::mutex> lock(mutex);
             latencies.insert(latencies.end(), mine.begin(), mine.end());
+            for (int k = 0; k < 5; ++k) byKind[k].insert(byKind[k].end(), mineByKind[k].begin(), mineByKind[k].end());
         });
     }
     for (auto& t : workers) t.join();
@@ -143,6 +150,12 @@ int main(int argc, char** argv) {
                 latencies.size(), connections, seconds, latencies.size() / seconds, errors.load(),
                 Percentile(latencies, 0.5), Percentile(latencies, 0.99), latencies.empty() ? 0 : latencies.back());
 
+    for (int k = 0; k < 5; ++k) {
+        std::sort(byKind[k].begin(), byKind[k].end());
+        std::printf("  %-12s %6zu requests: p50 %.2f ms, p99 %.2f ms\n", kKinds[k], byKind[k].size(),
+                    Percentile(byKind[k], 0.5), Percentile(byKind[k], 0.99));
+    }
+    std::fflush(stdout);
     long took = 0;
     const int status = process.terminate(5000, &took);
     std::printf("SIGTERM: exit %d after %ld ms\n", status, took);
