@@ -23,12 +23,6 @@ static_assert(kHeadOpen.size() == 15 && std::string_view("&nbsp;").size() == 6);
 constexpr std::string_view kCellOpen = "<td align=right>";
 static_assert(kCellOpen.size() == 16);
 
-std::string Join(std::string_view a, std::string_view b) {
-    std::string s(a);
-    s += b;
-    return s;
-}
-
 // The value after a label in the "Name:" way: up to the next "<br>" (or the end), trimmed; a
 // value holding "<font" is the text between its first ">" and the following "<".
 std::optional<std::string_view> CutLikeName(std::string_view text, std::size_t from, std::size_t* end) {
@@ -186,9 +180,19 @@ std::vector<std::string> ReadCategories(std::string_view page) {
 
 std::string WriteSearchResultsPage(const TSearchResults& results) {
     std::string page(kPageHead);
+    std::size_t size = page.size() + 256;
+    for (const TSearchRow& row : results.rows) {
+        size += 64 + row.name.size();
+        for (const std::string& cell : row.cells) size += kCellOpen.size() + cell.size() + 5;
+    }
+    page.reserve(size + results.heads.size() * 48);
     page += kRecipeListMarker;
     page += "\n<table border=1 cellspacing=0>\n<tr><td><b>Recipe Name</b></td>";
-    for (const std::string& head : results.heads) page += Join(Join(kHeadOpen, head), kHeadClose);
+    for (const std::string& head : results.heads) {
+        page += kHeadOpen;
+        page += head;
+        page += kHeadClose;
+    }
     page += "</tr>\n";
     for (const TSearchRow& row : results.rows) {
         page += "<tr><td><a href=\"javascript:openRecipe(";
@@ -196,7 +200,11 @@ std::string WriteSearchResultsPage(const TSearchResults& results) {
         page += ")\">";
         page += row.name;
         page += "</a></td>";
-        for (const std::string& cell : row.cells) page += Join(Join(kCellOpen, cell), "</td>");
+        for (const std::string& cell : row.cells) {
+            page += kCellOpen;
+            page += cell;
+            page += "</td>";
+        }
         page += "</tr>\n";
     }
     page += "</table>\n";
