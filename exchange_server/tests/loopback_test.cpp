@@ -198,6 +198,26 @@ TEST_F(LoopbackTest, HostileBytesAndBrokenFormsStoreNothing) {
     EXPECT_EQ(Full(id)->name, odd.name);
 }
 
+TEST_F(LoopbackTest, SearchTextIsMatchedLiterally) {
+    const std::string tag = Tag();
+    const std::vector<std::string> names = {"';DROP TABLE x " + tag, "100% juice " + tag, "a_b " + tag,
+                                            "back\\slash " + tag, "\xC9" "clair " + tag};
+    for (const std::string& name : names) ASSERT_GT(Upload(SampleRecipe(name, 1)), 0) << name;
+    struct Case {
+        std::string words;
+        std::size_t expected;  // index into names
+    } const cases[] = {{"';DROP", 0}, {"%", 1}, {"_", 2}, {"\\", 3}, {"\xE9" "CLAIR", 4}, {"\xC9" "clair", 4}};
+    for (const Case& c : cases) {
+        const auto found = Search(c.words + " " + tag, "&searchtitle=yes");
+        ASSERT_TRUE(found) << c.words;
+        ASSERT_EQ(found->rows.size(), 1u) << c.words;
+        EXPECT_EQ(found->rows[0].name, names[c.expected]);
+    }
+    const auto all = Search(tag, "&searchtitle=yes");
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->rows.size(), names.size());  // and the table is still there
+}
+
 TEST_F(LoopbackTest, OversizedRequestsAreRefusedOnTheirHead) {
     // 1 GiB announced: the answer comes without a byte of the body sent.
     ASSERT_TRUE(m_client->send("POST /RecipeUpload.asp HTTP/1.1\r\nContent-Length: 1073741824\r\n\r\n"));
