@@ -43,9 +43,10 @@ std::vector<std::string> ResultHeads() {
     return heads;
 }
 
-std::vector<std::string> ResultCells(const FoundRecipe& found) {
+// The cells of a recipe in the results, from its summary line, tab-separated.
+std::string ResultCells(const recipes::TIngredientRecord& summary) {
     std::vector<std::string> cells;
-    const auto& v = found.perServing;
+    const auto& v = summary.nutrients;
     for (const double value : v) cells.push_back(diet::FormatWholeFrom10(value));
     // Ingredient order: cal 0, gl_index 1, prot 2, fat 3, carb 4, fiber 5.
     const int cal = recipes::RoundToInt(v[0]);
@@ -57,6 +58,23 @@ std::vector<std::string> ResultCells(const FoundRecipe& found) {
         cells.push_back(std::to_string(value));
     }
     cells.push_back(diet::FormatWholeFrom10(points));
+    std::string joined;
+    for (const std::string& cell : cells) {
+        if (!joined.empty()) joined += '\t';
+        joined += cell;
+    }
+    return joined;
+}
+
+std::vector<std::string> SplitCells(const std::string& joined) {
+    std::vector<std::string> cells;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t tab = joined.find('\t', at);
+        cells.push_back(joined.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+    }
     return cells;
 }
 
@@ -148,7 +166,7 @@ HttpResponse ExchangeRoutes::search(const std::string& queryText) {
     recipes::TSearchResults results;
     results.heads = ResultHeads();
     results.rows.reserve(found->size());
-    for (const FoundRecipe& f : *found) results.rows.push_back({f.id, f.name, ResultCells(f)});
+    for (const FoundRecipe& f : *found) results.rows.push_back({f.id, f.name, SplitCells(f.cells)});
     return Page(recipes::WriteSearchResultsPage(results));
 }
 
@@ -175,7 +193,7 @@ HttpResponse ExchangeRoutes::upload(const std::string& body) {
     const std::string category =
         uploaded.category == "0" || uploaded.category.empty() ? std::string() : m_store.canonicalCategory(uploaded.category);
     std::string error;
-    const auto id = m_store.add(uploaded.recipe, category, &error);
+    const auto id = m_store.add(uploaded.recipe, category, ResultCells(uploaded.recipe.lines.front()), &error);
     if (!id) return TextResponse(503, "the recipe could not be stored: " + error.substr(0, error.find('\n')));
     return Page("<html><body><p>Thank you. Your recipe was uploaded as number <b>" + std::to_string(*id) +
                 "</b>.</p><!-- recipeid=" + std::to_string(*id) + " --></body></html>\n");

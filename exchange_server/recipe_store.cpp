@@ -217,7 +217,7 @@ bool RecipeStore::createSchema(std::string* error) {
         "CREATE TABLE categories (name TEXT PRIMARY KEY, position INTEGER NOT NULL)",
         "CREATE TABLE recipes (id INTEGER PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL, "
         "directions TEXT NOT NULL, servings INTEGER NOT NULL, scale INTEGER NOT NULL, category TEXT NOT NULL, "
-        "name_fold TEXT NOT NULL, desc_fold TEXT NOT NULL, ingred_fold TEXT NOT NULL)",
+        "name_fold TEXT NOT NULL, desc_fold TEXT NOT NULL, ingred_fold TEXT NOT NULL, result_cells TEXT NOT NULL)",
         "CREATE INDEX recipes_by_name ON recipes (name_fold, id)",
         "CREATE TABLE lines (recipe_id INTEGER NOT NULL REFERENCES recipes (id) ON DELETE CASCADE, "
         "line_no INTEGER NOT NULL, sort_order INTEGER NOT NULL, food TEXT NOT NULL, serving TEXT NOT NULL, "
@@ -297,7 +297,7 @@ std::string RecipeStore::canonicalCategory(const std::string& name) {
 }
 
 std::optional<int> RecipeStore::add(const recipes::TRecipeRecord& recipe, const std::string& category,
-                                    std::string* error) {
+                                    const std::string& resultCells, std::string* error) {
     if (!ready()) {
         *error = "the database is not available";
         return std::nullopt;
@@ -335,11 +335,12 @@ std::optional<int> RecipeStore::add(const recipes::TRecipeRecord& recipe, const 
             return std::nullopt;
         }
         q.prepare("INSERT INTO recipes (id, name, description, directions, servings, scale, category, name_fold, "
-                  "desc_fold, ingred_fold) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                  "desc_fold, ingred_fold, result_cells) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (const QVariant& v : {QVariant(id), QVariant(ToDb(recipe.name)), QVariant(ToDb(recipe.description)),
                                   QVariant(ToDb(recipe.directions)), QVariant(recipe.servings),
                                   QVariant(recipe.scale), QVariant(ToDb(category)), QVariant(Fold(recipe.name)),
-                                  QVariant(Fold(recipe.description)), QVariant(ingredients)}) {
+                                  QVariant(Fold(recipe.description)), QVariant(ingredients),
+                                  QVariant(QString::fromStdString(resultCells))}) {
             q.addBindValue(v);
         }
         if (!q.exec()) {
@@ -429,8 +430,7 @@ std::optional<std::vector<FoundRecipe>> RecipeStore::search(const SearchQuery& q
     if (query.inIngredients) columns << "r.ingred_fold";
     if (columns.isEmpty()) columns << "r.name_fold";
 
-    QString sql = "SELECT r.id, r.name, " + NutrientColumns("l.") +
-                  " FROM recipes r JOIN lines l ON l.recipe_id = r.id AND l.line_no = 0 WHERE 1 = 1";
+    QString sql = "SELECT r.id, r.name, r.result_cells FROM recipes r WHERE 1 = 1";
     QVariantList binds;
     if (!query.category.empty()) {
         sql += " AND r.category = ?";
@@ -460,7 +460,7 @@ std::optional<std::vector<FoundRecipe>> RecipeStore::search(const SearchQuery& q
         FoundRecipe f;
         f.id = q.value(0).toInt();
         f.name = FromDb(q.value(1));
-        for (int i = 0; i < recipes::kIngredientNutrientCount; ++i) f.perServing[i] = q.value(2 + i).toDouble();
+        f.cells = q.value(2).toString().toStdString();
         found.push_back(std::move(f));
     }
     return found;

@@ -38,7 +38,7 @@ struct SearchQuery {
 struct FoundRecipe {
     int id = 0;
     std::string name;
-    std::array<double, recipes::kIngredientNutrientCount> perServing{};
+    std::string cells;  // as stored with the recipe: its search result cells, tab-separated
 };
 
 inline constexpr int kMaxSearchRows = 500;
@@ -62,8 +62,11 @@ public:
     // The canonical spelling of a category, matched without regard to case; "" when unknown.
     std::string canonicalCategory(const std::string& name);
 
-    // Stores the recipe (its first line the summary) in one transaction; gives its number.
-    std::optional<int> add(const recipes::TRecipeRecord& recipe, const std::string& category, std::string* error);
+    // Stores the recipe (its first line the summary) in one transaction, with the cells its
+    // search results show (tab-separated, made once here rather than at every search); gives
+    // its number.
+    std::optional<int> add(const recipes::TRecipeRecord& recipe, const std::string& category,
+                           const std::string& resultCells, std::string* error);
 
     // The recipe with all its lines, the summary line first; nullopt when it is not there
     // (*failed tells a database failure apart).
