@@ -30,7 +30,9 @@ HttpResponse Page(std::string body) {
     return r;
 }
 
-HttpResponse Unavailable() { return TextResponse(503, "the recipe store is not available"); }
+HttpResponse Unavailable() {
+    return TextResponse(503, "the recipe store is not available");
+}
 
 // The heads of the results table: every nutrient, then every derived value, so that any
 // display column of the program finds its cell.
@@ -54,7 +56,8 @@ std::string ResultCells(const recipes::TIngredientRecord& summary) {
                                                 static_cast<float>(v[3]));
     const auto per = catalogue::CaloriePercents(cal, split.fatcal, split.carbcal, split.protcal);
     const float points = catalogue::PointsValue(cal, split.fatcal, recipes::RoundToInt(v[5]));
-    for (const int value : {split.fatcal, split.carbcal, split.protcal, per.fatper, per.carbper, per.protper}) {
+    for (const int value :
+         {split.fatcal, split.carbcal, split.protcal, per.fatper, per.carbper, per.protper}) {
         cells.push_back(std::to_string(value));
     }
     cells.push_back(diet::FormatWholeFrom10(points));
@@ -82,7 +85,8 @@ std::optional<int> RecipeNumber(const std::optional<std::string>& text) {
     if (!text || text->empty() || text->size() > 5) return std::nullopt;
     int n = 0;
     const auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
-    if (ec != std::errc() || ptr != text->data() + text->size() || n < 1 || n > kMaxRecipeId) return std::nullopt;
+    if (ec != std::errc() || ptr != text->data() + text->size() || n < 1 || n > kMaxRecipeId)
+        return std::nullopt;
     return n;
 }
 
@@ -104,7 +108,8 @@ void ExchangeRoutes::setBaseUrl(std::string baseUrl) {
     m_baseUrl = std::move(baseUrl);
     m_basePath.clear();
     const std::size_t scheme = m_baseUrl.find("://");
-    const std::size_t slash = scheme == std::string::npos ? std::string::npos : m_baseUrl.find('/', scheme + 3);
+    const std::size_t slash =
+        scheme == std::string::npos ? std::string::npos : m_baseUrl.find('/', scheme + 3);
     if (slash != std::string::npos) m_basePath = Lower(m_baseUrl.substr(slash));
     while (!m_basePath.empty() && m_basePath.back() == '/') m_basePath.pop_back();
 }
@@ -132,7 +137,9 @@ HttpResponse ExchangeRoutes::handle(const HttpRequest& request) {
     return TextResponse(404, "no such page");
 }
 
-HttpResponse ExchangeRoutes::location() { return Page(recipes::WriteLocationPage(m_baseUrl)); }
+HttpResponse ExchangeRoutes::location() {
+    return Page(recipes::WriteLocationPage(m_baseUrl));
+}
 
 HttpResponse ExchangeRoutes::categories() {
     const auto names = m_store.categories();
@@ -190,10 +197,12 @@ HttpResponse ExchangeRoutes::upload(const std::string& body) {
     auto checked = CheckUpload(form);
     if (auto* refusal = std::get_if<UploadRefusal>(&checked)) return TextResponse(400, refusal->reason);
     UploadedRecipe& uploaded = std::get<UploadedRecipe>(checked);
-    const std::string category =
-        uploaded.category == "0" || uploaded.category.empty() ? std::string() : m_store.canonicalCategory(uploaded.category);
+    const std::string category = uploaded.category == "0" || uploaded.category.empty()
+                                     ? std::string()
+                                     : m_store.canonicalCategory(uploaded.category);
     std::string error;
-    const auto id = m_store.add(uploaded.recipe, category, ResultCells(uploaded.recipe.lines.front()), &error);
+    const auto id =
+        m_store.add(uploaded.recipe, category, ResultCells(uploaded.recipe.lines.front()), &error);
     if (!id) return TextResponse(503, "the recipe could not be stored: " + error.substr(0, error.find('\n')));
     return Page("<html><body><p>Thank you. Your recipe was uploaded as number <b>" + std::to_string(*id) +
                 "</b>.</p><!-- recipeid=" + std::to_string(*id) + " --></body></html>\n");

@@ -22,7 +22,7 @@ struct HttpResponse {
 HttpResponse TextResponse(int status, std::string reason);
 
 class ExchangeRoutes {
-public:
+  public:
     // baseUrl is what the location page names ("http://127.0.0.1:8642"); its path, if any, is
     // accepted in front of every page.
     ExchangeRoutes(RecipeStore& store, std::string baseUrl);
@@ -32,7 +32,7 @@ public:
     const std::string& baseUrl() const { return m_baseUrl; }
     void setBaseUrl(std::string baseUrl);
 
-private:
+  private:
     HttpResponse location();
     HttpResponse categories();
     HttpResponse search(const std::string& query);

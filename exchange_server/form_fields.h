@@ -11,7 +11,7 @@
 namespace zelko::exchange {
 
 class FormFields {
-public:
+  public:
     explicit FormFields(std::string_view encoded);
 
     // The decoded value of the first field called name, or nullopt.
@@ -23,7 +23,7 @@ public:
     // The decoded names, in order.
     std::vector<std::string> names() const;
 
-private:
+  private:
     struct Field {
         std::string name;
         std::string_view raw;

@@ -13,20 +13,34 @@ constexpr qint64 kReadChunk = 64 * 1024;
 
 const char* ReasonPhrase(int status) {
     switch (status) {
-        case 100: return "Continue";
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 413: return "Content Too Large";
-        case 414: return "URI Too Long";
-        case 417: return "Expectation Failed";
-        case 431: return "Request Header Fields Too Large";
-        case 501: return "Not Implemented";
-        case 503: return "Service Unavailable";
-        case 505: return "HTTP Version Not Supported";
-        default: return "Status";
+        case 100:
+            return "Continue";
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 413:
+            return "Content Too Large";
+        case 414:
+            return "URI Too Long";
+        case 417:
+            return "Expectation Failed";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 501:
+            return "Not Implemented";
+        case 503:
+            return "Service Unavailable";
+        case 505:
+            return "HTTP Version Not Supported";
+        default:
+            return "Status";
     }
 }
 
@@ -73,13 +87,16 @@ HttpConnection::~HttpConnection() {
     m_socket->deleteLater();
 }
 
-void HttpConnection::restartIdle() { m_idle.start(m_listener.settings().idleMs); }
+void HttpConnection::restartIdle() {
+    m_idle.start(m_listener.settings().idleMs);
+}
 
 void HttpConnection::readSome() {
     while (!m_closing && m_socket->bytesToWrite() < kMaxUnsent) {
         HttpRequestReader::State state;
         const QByteArray bytes = m_socket->read(kReadChunk);
-        state = bytes.isEmpty() ? m_reader.advance() : m_reader.feed(std::string_view(bytes.constData(), bytes.size()));
+        state = bytes.isEmpty() ? m_reader.advance()
+                                : m_reader.feed(std::string_view(bytes.constData(), bytes.size()));
         for (;;) {
             if (state == HttpRequestReader::State::kHeadReady) {
                 if (m_reader.expectsContinue()) m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
@@ -124,6 +141,8 @@ void HttpConnection::stopSoon() {
     if (!m_reader.midRequest()) closeAfterWrite();
 }
 
-void HttpConnection::abort() { m_socket->abort(); }
+void HttpConnection::abort() {
+    m_socket->abort();
+}
 
 }  // namespace zelko::exchange

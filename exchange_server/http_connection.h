@@ -13,7 +13,7 @@ namespace zelko::exchange {
 class HttpListener;
 
 class HttpConnection {
-public:
+  public:
     HttpConnection(HttpListener& listener, QTcpSocket* socket);
     ~HttpConnection();
 
@@ -22,7 +22,7 @@ public:
     // Closes at once, dropping anything unsent.
     void abort();
 
-private:
+  private:
     void readSome();
     void respond(const HttpResponse& response, bool keepAlive);
     void closeAfterWrite();

@@ -10,7 +10,9 @@
 namespace zelko::exchange {
 
 HttpListener::HttpListener(ExchangeRoutes& routes, ListenerSettings settings)
-    : m_routes(routes), m_settings(settings), m_server(std::make_unique<QTcpServer>()),
+    : m_routes(routes),
+      m_settings(settings),
+      m_server(std::make_unique<QTcpServer>()),
       m_graceTimer(std::make_unique<QTimer>()) {
     m_graceTimer->setSingleShot(true);
     QObject::connect(m_graceTimer.get(), &QTimer::timeout, [this] { finishStop(); });
@@ -30,7 +32,9 @@ bool HttpListener::listen(const QHostAddress& address, quint16 port, QString* er
     return true;
 }
 
-quint16 HttpListener::port() const { return m_server->serverPort(); }
+quint16 HttpListener::port() const {
+    return m_server->serverPort();
+}
 
 void HttpListener::accept() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {

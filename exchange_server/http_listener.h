@@ -23,13 +23,13 @@ class HttpConnection;
 
 struct ListenerSettings {
     HttpLimits limits;
-    int idleMs = 10000;           // a connection without a whole request for this long is closed
-    int maxConnections = 512;     // further connections get 503 and are closed (well below 1024 descriptors)
-    int stopGraceMs = 4000;       // requests in hand at a stop get this long to finish
+    int idleMs = 10000;        // a connection without a whole request for this long is closed
+    int maxConnections = 512;  // further connections get 503 and are closed (well below 1024 descriptors)
+    int stopGraceMs = 4000;    // requests in hand at a stop get this long to finish
 };
 
 class HttpListener {
-public:
+  public:
     HttpListener(ExchangeRoutes& routes, ListenerSettings settings);
     ~HttpListener();
 
@@ -47,7 +47,7 @@ public:
     bool stopping() const { return m_stopping; }
     void forget(HttpConnection* connection);
 
-private:
+  private:
     void accept();
     void finishStop();
 

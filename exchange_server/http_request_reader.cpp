@@ -65,14 +65,19 @@ HttpRequestReader::State HttpRequestReader::feed(std::string_view bytes) {
 
 HttpRequestReader::State HttpRequestReader::advance() {
     switch (m_phase) {
-        case Phase::kHead: return readHead();
-        case Phase::kBody: return readBody();
+        case Phase::kHead:
+            return readHead();
+        case Phase::kBody:
+            return readBody();
         case Phase::kChunkSize:
         case Phase::kChunkData:
         case Phase::kChunkEnd:
-        case Phase::kTrailers: return readChunks();
-        case Phase::kDone: return State::kComplete;
-        case Phase::kFailed: return State::kError;
+        case Phase::kTrailers:
+            return readChunks();
+        case Phase::kDone:
+            return State::kComplete;
+        case Phase::kFailed:
+            return State::kError;
     }
     return State::kError;
 }
@@ -123,7 +128,8 @@ HttpRequestReader::State HttpRequestReader::readHead() {
     m_request.method = std::string(method);
     const std::size_t question = target.find('?');
     m_request.path = std::string(target.substr(0, question));
-    m_request.query = question == std::string_view::npos ? std::string() : std::string(target.substr(question + 1));
+    m_request.query =
+        question == std::string_view::npos ? std::string() : std::string(target.substr(question + 1));
 
     // Headers.
     std::size_t at = lineEnd + 2;
@@ -132,7 +138,8 @@ HttpRequestReader::State HttpRequestReader::readHead() {
         const std::string_view field = std::string_view(head).substr(at, next - at);
         at = next + 2;
         if (m_request.headers.size() >= m_limits.maxHeaders) return fail(431, "too many headers");
-        if (field.empty() || field[0] == ' ' || field[0] == '\t') return fail(400, "folded or empty header line");
+        if (field.empty() || field[0] == ' ' || field[0] == '\t')
+            return fail(400, "folded or empty header line");
         const std::size_t colon = field.find(':');
         if (colon == std::string_view::npos || !IsToken(field.substr(0, colon))) {
             return fail(400, "malformed header line");
@@ -151,7 +158,8 @@ HttpRequestReader::State HttpRequestReader::readHead() {
     std::size_t length = 0;
     for (const auto& [name, value] : m_request.headers) {
         if (name == "transfer-encoding") {
-            if (Lower(value) != "chunked" || chunked) return fail(501, "only one chunked transfer coding is supported");
+            if (Lower(value) != "chunked" || chunked)
+                return fail(501, "only one chunked transfer coding is supported");
             chunked = true;
         } else if (name == "content-length") {
             std::size_t n = 0;
@@ -244,7 +252,8 @@ HttpRequestReader::State HttpRequestReader::readChunks() {
             case Phase::kTrailers: {
                 const std::size_t end = m_buffer.find("\r\n");
                 if (end == std::string::npos) {
-                    if (m_trailerBytes + m_buffer.size() > m_limits.maxHead) return fail(431, "trailers too large");
+                    if (m_trailerBytes + m_buffer.size() > m_limits.maxHead)
+                        return fail(431, "trailers too large");
                     return State::kNeedMore;
                 }
                 m_trailerBytes += end + 2;
@@ -257,7 +266,8 @@ HttpRequestReader::State HttpRequestReader::readChunks() {
                 }
                 break;
             }
-            default: return advance();
+            default:
+                return advance();
         }
     }
 }

@@ -12,16 +12,16 @@
 namespace zelko::exchange {
 
 struct HttpLimits {
-    std::size_t maxTarget = 8 * 1024;    // request target (path and query)
-    std::size_t maxHead = 16 * 1024;     // request line and headers
-    std::size_t maxHeaders = 100;        // header lines
-    std::size_t maxBody = 1024 * 1024;   // body after removing any chunking
+    std::size_t maxTarget = 8 * 1024;   // request target (path and query)
+    std::size_t maxHead = 16 * 1024;    // request line and headers
+    std::size_t maxHeaders = 100;       // header lines
+    std::size_t maxBody = 1024 * 1024;  // body after removing any chunking
 };
 
 struct HttpRequest {
-    std::string method;  // "GET", "POST", ...
-    std::string path;    // target before "?", not decoded
-    std::string query;   // target after "?", not decoded
+    std::string method;                                        // "GET", "POST", ...
+    std::string path;                                          // target before "?", not decoded
+    std::string query;                                         // target after "?", not decoded
     std::vector<std::pair<std::string, std::string>> headers;  // names lower-cased
     std::string body;
     bool keepAlive = true;
@@ -31,7 +31,7 @@ struct HttpRequest {
 };
 
 class HttpRequestReader {
-public:
+  public:
     enum class State {
         kNeedMore,   // feed more bytes
         kHeadReady,  // the head passed every check and the body follows; reported once
@@ -57,7 +57,7 @@ public:
     int status() const { return m_status; }
     const std::string& reason() const { return m_reason; }
 
-private:
+  private:
     enum class Phase { kHead, kBody, kChunkSize, kChunkData, kChunkEnd, kTrailers, kDone, kFailed };
 
     State fail(int status, std::string reason);

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelko-exchange: %s\n", error.c_str());
         return 2;
     }
-    if (!target->postgres && options->db.empty() && !QDir().mkpath(QString::fromStdString(options->dataDir))) {
+    if (!target->postgres && options->db.empty() &&
+        !QDir().mkpath(QString::fromStdString(options->dataDir))) {
         std::fprintf(stderr, "zelko-exchange: cannot create the data folder %s\n", options->dataDir.c_str());
         return 1;
     }
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
 
     const QHostAddress address(QString::fromStdString(options->listen));
     if (address.isNull()) {
-        std::fprintf(stderr, "zelko-exchange: --listen takes an IP address, not %s\n", options->listen.c_str());
+        std::fprintf(stderr, "zelko-exchange: --listen takes an IP address, not %s\n",
+                     options->listen.c_str());
         return 2;
     }
     // The routes need the base address, which names the port only known after listening.

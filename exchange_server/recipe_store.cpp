@@ -16,17 +16,24 @@
 namespace zelko::exchange {
 namespace {
 
-const char* const kCategories[] = {"Appetizers", "Beverages",  "Breads",      "Breakfast", "Desserts",
-                                   "Main Dishes", "Salads",    "Sauces",      "Side Dishes", "Snacks",
-                                   "Soups",       "Vegetarian"};
+const char* const kCategories[] = {"Appetizers",  "Beverages",   "Breads", "Breakfast",
+                                   "Desserts",    "Main Dishes", "Salads", "Sauces",
+                                   "Side Dishes", "Snacks",      "Soups",  "Vegetarian"};
 
-QString ToDb(const std::string& cp1252) { return QString::fromStdString(engine::Cp1252ToUtf8(cp1252)); }
-std::string FromDb(const QVariant& value) { return engine::Utf8ToCp1252(value.toString().toStdString()); }
-QString Fold(const std::string& cp1252) { return ToDb(cp1252).toCaseFolded(); }
+QString ToDb(const std::string& cp1252) {
+    return QString::fromStdString(engine::Cp1252ToUtf8(cp1252));
+}
+std::string FromDb(const QVariant& value) {
+    return engine::Utf8ToCp1252(value.toString().toStdString());
+}
+QString Fold(const std::string& cp1252) {
+    return ToDb(cp1252).toCaseFolded();
+}
 
 QString NutrientColumns(const QString& prefix) {
     QStringList names;
-    for (const auto name : recipes::kIngredientNutrientNames) names << prefix + QString::fromLatin1(name.data(), name.size());
+    for (const auto name : recipes::kIngredientNutrientNames)
+        names << prefix + QString::fromLatin1(name.data(), name.size());
     return names.join(", ");
 }
 
@@ -40,11 +47,14 @@ QString Contains(const QString& text) {
     return "%" + escaped + "%";
 }
 
-std::string Describe(const QSqlError& error) { return error.text().toStdString(); }
+std::string Describe(const QSqlError& error) {
+    return error.text().toStdString();
+}
 
 }  // namespace
 
-std::optional<StoreTarget> ParseStoreTarget(const std::string& db, const std::string& dataDir, std::string* error) {
+std::optional<StoreTarget> ParseStoreTarget(const std::string& db, const std::string& dataDir,
+                                            std::string* error) {
     StoreTarget target;
     const QString text = QString::fromStdString(db);
     if (text.isEmpty()) {
@@ -100,7 +110,9 @@ RecipeStore::RecipeStore() {
     m_connection = QString("zelko-exchange-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-RecipeStore::~RecipeStore() { close(); }
+RecipeStore::~RecipeStore() {
+    close();
+}
 
 bool RecipeStore::open(const StoreTarget& target, std::string* error) {
     close();
@@ -203,8 +215,8 @@ bool RecipeStore::createSchema(std::string* error) {
     if (q.next()) {
         const int version = q.value(0).toInt();
         if (version != kSchemaVersion) {
-            *error = "the database has schema version " + std::to_string(version) + "; this server knows version " +
-                     std::to_string(kSchemaVersion);
+            *error = "the database has schema version " + std::to_string(version) +
+                     "; this server knows version " + std::to_string(kSchemaVersion);
             return false;
         }
         return true;
@@ -216,8 +228,10 @@ bool RecipeStore::createSchema(std::string* error) {
     const QStringList statements = {
         "CREATE TABLE categories (name TEXT PRIMARY KEY, position INTEGER NOT NULL)",
         "CREATE TABLE recipes (id INTEGER PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL, "
-        "directions TEXT NOT NULL, servings INTEGER NOT NULL, scale INTEGER NOT NULL, category TEXT NOT NULL, "
-        "name_fold TEXT NOT NULL, desc_fold TEXT NOT NULL, ingred_fold TEXT NOT NULL, result_cells TEXT NOT NULL)",
+        "directions TEXT NOT NULL, servings INTEGER NOT NULL, scale INTEGER NOT NULL, category TEXT NOT "
+        "NULL, "
+        "name_fold TEXT NOT NULL, desc_fold TEXT NOT NULL, ingred_fold TEXT NOT NULL, result_cells TEXT NOT "
+        "NULL)",
         "CREATE INDEX recipes_by_name ON recipes (name_fold, id)",
         "CREATE TABLE lines (recipe_id INTEGER NOT NULL REFERENCES recipes (id) ON DELETE CASCADE, "
         "line_no INTEGER NOT NULL, sort_order INTEGER NOT NULL, food TEXT NOT NULL, serving TEXT NOT NULL, "
@@ -309,8 +323,10 @@ std::optional<int> RecipeStore::add(const recipes::TRecipeRecord& recipe, const 
     }
     QStringList marks;
     for (int i = 0; i < 8 + recipes::kIngredientNutrientCount; ++i) marks << "?";
-    const QString insertLine = "INSERT INTO lines (recipe_id, line_no, sort_order, food, serving, serv_scale, "
-                               "ing_serv, ing_scale, " + NutrientColumns("") + ") VALUES (" + marks.join(", ") + ")";
+    const QString insertLine =
+        "INSERT INTO lines (recipe_id, line_no, sort_order, food, serving, serv_scale, "
+        "ing_serv, ing_scale, " +
+        NutrientColumns("") + ") VALUES (" + marks.join(", ") + ")";
 
     // Another server on the same database may take the same number; try again then.
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -334,13 +350,14 @@ std::optional<int> RecipeStore::add(const recipes::TRecipeRecord& recipe, const 
             *error = "the exchange holds its largest recipe number already";
             return std::nullopt;
         }
-        q.prepare("INSERT INTO recipes (id, name, description, directions, servings, scale, category, name_fold, "
-                  "desc_fold, ingred_fold, result_cells) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const QVariant& v : {QVariant(id), QVariant(ToDb(recipe.name)), QVariant(ToDb(recipe.description)),
-                                  QVariant(ToDb(recipe.directions)), QVariant(recipe.servings),
-                                  QVariant(recipe.scale), QVariant(ToDb(category)), QVariant(Fold(recipe.name)),
-                                  QVariant(Fold(recipe.description)), QVariant(ingredients),
-                                  QVariant(QString::fromStdString(resultCells))}) {
+        q.prepare(
+            "INSERT INTO recipes (id, name, description, directions, servings, scale, category, name_fold, "
+            "desc_fold, ingred_fold, result_cells) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const QVariant& v :
+             {QVariant(id), QVariant(ToDb(recipe.name)), QVariant(ToDb(recipe.description)),
+              QVariant(ToDb(recipe.directions)), QVariant(recipe.servings), QVariant(recipe.scale),
+              QVariant(ToDb(category)), QVariant(Fold(recipe.name)), QVariant(Fold(recipe.description)),
+              QVariant(ingredients), QVariant(QString::fromStdString(resultCells))}) {
             q.addBindValue(v);
         }
         if (!q.exec()) {
@@ -416,7 +433,8 @@ std::optional<recipes::TRecipeRecord> RecipeStore::get(int id, bool* failed) {
         line.serv_scale = q.value(3).toInt();
         line.ing_serv = FromDb(q.value(4));
         line.ing_scale = q.value(5).toInt();
-        for (int i = 0; i < recipes::kIngredientNutrientCount; ++i) line.nutrients[i] = q.value(6 + i).toDouble();
+        for (int i = 0; i < recipes::kIngredientNutrientCount; ++i)
+            line.nutrients[i] = q.value(6 + i).toDouble();
         r.lines.push_back(std::move(line));
     }
     return r;

@@ -27,7 +27,8 @@ struct StoreTarget {
 
 // "postgresql://user:password@host:port/db?key=value" (also "postgres://"), "sqlite:PATH", or
 // empty for "exchange.sqlite" in dataDir. Returns nullopt and sets *error for anything else.
-std::optional<StoreTarget> ParseStoreTarget(const std::string& db, const std::string& dataDir, std::string* error);
+std::optional<StoreTarget> ParseStoreTarget(const std::string& db, const std::string& dataDir,
+                                            std::string* error);
 
 struct SearchQuery {
     std::string category;  // empty for any
@@ -44,7 +45,7 @@ struct FoundRecipe {
 inline constexpr int kMaxSearchRows = 500;
 
 class RecipeStore {
-public:
+  public:
     RecipeStore();
     ~RecipeStore();
     RecipeStore(const RecipeStore&) = delete;
@@ -77,7 +78,7 @@ public:
 
     int count();
 
-private:
+  private:
     bool createSchema(std::string* error);
     // True when the database is open, reopening it when it was lost.
     bool ready();

@@ -42,8 +42,8 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             o.version = true;
             continue;
         }
-        const bool takesValue =
-            name == "--port" || name == "--listen" || name == "--db" || name == "--data-dir" || name == "--base-url";
+        const bool takesValue = name == "--port" || name == "--listen" || name == "--db" ||
+                                name == "--data-dir" || name == "--base-url";
         if (!takesValue) {
             *error = "unknown option " + a;
             return std::nullopt;

@@ -9,10 +9,10 @@ namespace zelko::exchange {
 
 struct ServerOptions {
     std::string listen = "127.0.0.1";
-    int port = 8642;          // 0: a free port, printed at start
-    std::string db;           // --db, else ZELKO_EXCHANGE_DB; empty: SQLite in the data folder
-    std::string dataDir;      // --data-dir, else ZELKO_DATA, else $XDG_DATA_HOME/zelko
-    std::string baseUrl;      // --base-url; empty: http://<listen>:<port>
+    int port = 8642;      // 0: a free port, printed at start
+    std::string db;       // --db, else ZELKO_EXCHANGE_DB; empty: SQLite in the data folder
+    std::string dataDir;  // --data-dir, else ZELKO_DATA, else $XDG_DATA_HOME/zelko
+    std::string baseUrl;  // --base-url; empty: http://<listen>:<port>
     bool help = false;
     bool version = false;
 };

@@ -19,9 +19,9 @@ constexpr std::string_view kRowSeparator = "~/~";
 
 // What a text may hold so that the pages the program reads give it back unchanged.
 enum TextKind {
-    kShortText,   // names, foods, servings: one line, no "<" or ">" (the pages cut at markup)
-    kLongText,    // description: one line, no "<br>" (read as a line break)
-    kMultiLine,   // directions: line breaks and tabs allowed, no "<br>"
+    kShortText,  // names, foods, servings: one line, no "<" or ">" (the pages cut at markup)
+    kLongText,   // description: one line, no "<br>" (read as a line break)
+    kMultiLine,  // directions: line breaks and tabs allowed, no "<br>"
 };
 
 std::optional<std::string> BadText(std::string_view text, std::string_view what, std::size_t maxLength,
@@ -33,8 +33,10 @@ std::optional<std::string> BadText(std::string_view text, std::string_view what,
         if ((u < 32 && !(lineBreak && kind == kMultiLine)) || u == 127) {
             return std::string(what) + " holds a control character";
         }
-        if (!recipes::IsDefinedCp1252(u)) return std::string(what) + " holds a byte Windows-1252 leaves undefined";
-        if (kind == kShortText && (c == '<' || c == '>')) return std::string(what) + " may not hold \"<\" or \">\"";
+        if (!recipes::IsDefinedCp1252(u))
+            return std::string(what) + " holds a byte Windows-1252 leaves undefined";
+        if (kind == kShortText && (c == '<' || c == '>'))
+            return std::string(what) + " may not hold \"<\" or \">\"";
     }
     if (kind != kShortText && text.find("<br>") != std::string_view::npos) {
         return std::string(what) + " may not hold \"<br>\"";
@@ -78,8 +80,8 @@ std::optional<std::string> ReadRow(std::string_view raw, int k, TIngredientRecor
         const std::string& text = v[index];
         const auto n = text.empty() && index == 0 ? std::optional<long long>(0) : ReadInteger(text);
         if (!n || !recipes::FitsWhole(*n, width)) {
-            return where + ": " + std::string(recipes::LineFieldName(index)) + " is not a whole number of at most " +
-                   std::to_string(width) + " characters";
+            return where + ": " + std::string(recipes::LineFieldName(index)) +
+                   " is not a whole number of at most " + std::to_string(width) + " characters";
         }
         out = static_cast<int>(*n);
         return std::nullopt;
@@ -125,7 +127,9 @@ std::string NormalizeLineBreaks(std::string_view text) {
     return out;
 }
 
-UploadRefusal Refuse(std::string reason) { return UploadRefusal{std::move(reason)}; }
+UploadRefusal Refuse(std::string reason) {
+    return UploadRefusal{std::move(reason)};
+}
 
 }  // namespace
 
@@ -168,7 +172,8 @@ std::variant<UploadedRecipe, UploadRefusal> CheckUpload(const FormFields& form) 
         for (std::size_t i = 0; namesMatch && i < names.size(); ++i) {
             namesMatch = recipes::PercentDecode(names[i]) == recipes::LineFieldName(static_cast<int>(i));
         }
-        if (!namesMatch) return Refuse("fieldnames must name the 58 ingredient fields from sort_order to seri");
+        if (!namesMatch)
+            return Refuse("fieldnames must name the 58 ingredient fields from sort_order to seri");
         const auto count = ReadInteger(recipes::Trim(*ingcount));
         if (!count || *count < 0 || *count > kMaxUploadRows) {
             return Refuse("ingcount must be a whole number from 0 to " + std::to_string(kMaxUploadRows));

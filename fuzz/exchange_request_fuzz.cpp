@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HttpRequestReader reader(limits);
     for (const std::string& piece : {stream.substr(0, split), stream.substr(split)}) {
         auto state = reader.feed(piece);
-        while (state == HttpRequestReader::State::kHeadReady || state == HttpRequestReader::State::kComplete) {
+        while (state == HttpRequestReader::State::kHeadReady ||
+               state == HttpRequestReader::State::kComplete) {
             if (state == HttpRequestReader::State::kComplete) {
                 const HttpRequest request = reader.take();
                 Check(request.body.size() <= limits.maxBody && request.path.size() <= limits.maxTarget);

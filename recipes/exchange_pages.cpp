@@ -398,16 +398,27 @@ std::string HtmlEscape(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             case '\r':
                 if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
                 out += "<br>";
                 break;
-            case '\n': out += "<br>"; break;
-            default: out += c;
+            case '\n':
+                out += "<br>";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -431,8 +442,8 @@ std::string WritePreviewPage(const TRecipeRecord& recipe) {
     if (summary) {
         page += "<h3>Nutrition per serving</h3>\n<table>\n";
         static constexpr std::pair<int, std::string_view> kShown[] = {
-            {0, "Calories"}, {3, "Fat (g)"}, {4, "Carbohydrate (g)"}, {2, "Protein (g)"},
-            {5, "Fiber (g)"}, {6, "Sugars (g)"}, {7, "Sodium (mg)"}, {8, "Cholesterol (mg)"}};
+            {0, "Calories"},  {3, "Fat (g)"},    {4, "Carbohydrate (g)"}, {2, "Protein (g)"},
+            {5, "Fiber (g)"}, {6, "Sugars (g)"}, {7, "Sodium (mg)"},      {8, "Cholesterol (mg)"}};
         for (const auto& [index, caption] : kShown) {
             page += "<tr><td>" + std::string(caption) + "</td><td align=right>" +
                     FormatOneDecimal(summary->nutrients[index]) + "</td></tr>\n";

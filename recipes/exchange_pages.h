@@ -65,12 +65,12 @@ std::string WriteRecipePage(const TRecipeRecord& recipe);
 // Why a recipe page could not be read, for the program's message naming unreadable recipes.
 enum class RecipePageError {
     kNone,
-    kNoName,          // no "Name:": not a recipe page
-    kMissingLabel,    // a label, a line or the end of a value is missing (cut-off page)
-    kBadServings,     // servings outside 1-12 or scale outside 1-30
-    kBadLineCount,    // Numingredients not a number in 0-500
-    kBadLine,         // a line without its 58 fields
-    kValueTooWide,    // a text or number beyond the width of its stored field
+    kNoName,        // no "Name:": not a recipe page
+    kMissingLabel,  // a label, a line or the end of a value is missing (cut-off page)
+    kBadServings,   // servings outside 1-12 or scale outside 1-30
+    kBadLineCount,  // Numingredients not a number in 0-500
+    kBadLine,       // a line without its 58 fields
+    kValueTooWide,  // a text or number beyond the width of its stored field
 };
 
 // Reads the labels in their page order (each searched after the value before it, so a label's

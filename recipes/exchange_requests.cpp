@@ -5,7 +5,9 @@
 
 namespace zelko::recipes {
 
-std::string CategoriesAddress(std::string_view base) { return std::string(base) + "/RecipeCats.asp"; }
+std::string CategoriesAddress(std::string_view base) {
+    return std::string(base) + "/RecipeCats.asp";
+}
 
 std::string SearchQuery(std::string_view category, std::string_view text, bool inTitle, bool inDescription,
                         bool inIngredients) {
@@ -17,9 +19,10 @@ std::string SearchQuery(std::string_view category, std::string_view text, bool i
     return query;
 }
 
-std::string SearchAddress(std::string_view base, std::string_view category, std::string_view text, bool inTitle,
-                          bool inDescription, bool inIngredients) {
-    return std::string(base) + "/RecipeList.asp?" + SearchQuery(category, text, inTitle, inDescription, inIngredients);
+std::string SearchAddress(std::string_view base, std::string_view category, std::string_view text,
+                          bool inTitle, bool inDescription, bool inIngredients) {
+    return std::string(base) + "/RecipeList.asp?" +
+           SearchQuery(category, text, inTitle, inDescription, inIngredients);
 }
 
 std::string PreviewAddress(std::string_view base, int recipeId) {
@@ -30,6 +33,8 @@ std::string FullRecipeAddress(std::string_view base, int recipeId) {
     return PreviewAddress(base, recipeId) + "&display=full";
 }
 
-std::string UploadAddress(std::string_view base) { return std::string(base) + "/RecipeUpload.asp"; }
+std::string UploadAddress(std::string_view base) {
+    return std::string(base) + "/RecipeUpload.asp";
+}
 
 }  // namespace zelko::recipes

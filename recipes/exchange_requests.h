@@ -13,8 +13,8 @@ inline constexpr std::string_view kNoCategoryChoice = "Select a Category";
 std::string CategoriesAddress(std::string_view base);  // base + "/RecipeCats.asp"
 
 // base + "/RecipeList.asp?" + SearchQuery(...).
-std::string SearchAddress(std::string_view base, std::string_view category, std::string_view text, bool inTitle,
-                          bool inDescription, bool inIngredients);
+std::string SearchAddress(std::string_view base, std::string_view category, std::string_view text,
+                          bool inTitle, bool inDescription, bool inIngredients);
 
 // "searchnow=yes&cat=" + category + "&searchtext=" + text, then "&searchtitle=yes",
 // "&searchdesc=yes", "&searchingred=yes" for the boxes checked. category is "all", or the

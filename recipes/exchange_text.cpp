@@ -22,11 +22,20 @@ std::string EscapeText(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '\t': out += "#09"; break;
-            case '\r': out += "#13"; break;
-            case '\n': out += "#10"; break;
-            case '#': out += "###"; break;
-            default: out += c;
+            case '\t':
+                out += "#09";
+                break;
+            case '\r':
+                out += "#13";
+                break;
+            case '\n':
+                out += "#10";
+                break;
+            case '#':
+                out += "###";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -92,7 +101,8 @@ std::string PercentDecode(std::string_view text) {
         const char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+                   HexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
             i += 2;
         } else {

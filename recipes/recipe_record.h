@@ -15,11 +15,11 @@ inline constexpr int kIngredientNutrientCount = 52;
 // The nutrient columns of the ingredient table in field order (note: gl_index comes second,
 // unlike the food tables).
 inline constexpr std::array<std::string_view, kIngredientNutrientCount> kIngredientNutrientNames = {
-    "cal",   "gl_index", "prot", "fat",  "carb", "fiber",  "sugar", "sodium", "chol", "satfat", "monfat",
-    "polyfat", "alc",    "caf",  "calc", "iron", "magn",   "phos",  "pota",   "zinc", "copp",   "mang",
-    "sele",  "va",       "vd",   "ve",   "vc",   "vb1",    "vb2",   "vb3",    "vb5",  "vb6",    "vb8",
-    "vb12",  "tryp",     "thre", "isol", "leuc", "lysi",   "meth",  "cyst",   "phen", "tyro",   "vali",
-    "argi",  "hist",     "alan", "aspa", "glut", "glyc",   "prol",  "seri",
+    "cal",     "gl_index", "prot", "fat",  "carb", "fiber", "sugar", "sodium", "chol", "satfat", "monfat",
+    "polyfat", "alc",      "caf",  "calc", "iron", "magn",  "phos",  "pota",   "zinc", "copp",   "mang",
+    "sele",    "va",       "vd",   "ve",   "vc",   "vb1",   "vb2",   "vb3",    "vb5",  "vb6",    "vb8",
+    "vb12",    "tryp",     "thre", "isol", "leuc", "lysi",  "meth",  "cyst",   "phen", "tyro",   "vali",
+    "argi",    "hist",     "alan", "aspa", "glut", "glyc",  "prol",  "seri",
 };
 
 // Width of each nutrient column in "ingred.dbf" (one decimal each): cal 9, gl_index 4, prot,

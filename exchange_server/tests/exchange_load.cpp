@@ -23,11 +23,13 @@ namespace {
 using namespace zelko::exchange::testing;
 using Clock = std::chrono::steady_clock;
 
-const char* const kWords[] = {"Chicken", "Beef", "Soup", "Salad", "Pie", "Stew", "Curry", "Bread", "Cake", "Pasta",
-                              "Lemon", "Garlic", "Rice", "Bean", "Apple", "Tomato"};
+const char* const kWords[] = {"Chicken", "Beef",  "Soup",  "Salad",  "Pie",  "Stew", "Curry", "Bread",
+                              "Cake",    "Pasta", "Lemon", "Garlic", "Rice", "Bean", "Apple", "Tomato"};
 constexpr int kWordCount = sizeof kWords / sizeof kWords[0];
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 std::string RecipeName(int i) {
     return std::string(kWords[i % kWordCount]) + " " + kWords[(i / kWordCount) % kWordCount] + " " +
@@ -36,7 +38,8 @@ std::string RecipeName(int i) {
 
 double Percentile(std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0;
-    const std::size_t at = std::min(sorted.size() - 1, static_cast<std::size_t>(p * (sorted.size() - 1) + 0.5));
+    const std::size_t at =
+        std::min(sorted.size() - 1, static_cast<std::size_t>(p * (sorted.size() - 1) + 0.5));
     return sorted[at];
 }
 
@@ -46,13 +49,18 @@ int main(int argc, char** argv) {
     std::string server;
     int recipeCount = 5000, requests = 20000, connections = 50;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--server")) server = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--recipes")) recipeCount = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--requests")) requests = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--connections")) connections = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--server"))
+            server = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--recipes"))
+            recipeCount = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--requests"))
+            requests = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--connections"))
+            connections = std::atoi(argv[i + 1]);
     }
     if (server.empty() || recipeCount < 1 || requests < 1 || connections < 1) {
-        std::fprintf(stderr, "usage: exchange_load --server PATH [--recipes N] [--requests N] [--connections N]\n");
+        std::fprintf(stderr,
+                     "usage: exchange_load --server PATH [--recipes N] [--requests N] [--connections N]\n");
         return 2;
     }
     TempDir dir;
@@ -71,7 +79,8 @@ int main(int argc, char** argv) {
         seeders.emplace_back([&] {
             TestClient client(port);
             for (int i = next++; i < recipeCount; i = next++) {
-                const auto reply = client.post("/RecipeUpload.asp", UploadBody(SampleRecipe(RecipeName(i), 5)));
+                const auto reply =
+                    client.post("/RecipeUpload.asp", UploadBody(SampleRecipe(RecipeName(i), 5)));
                 if (!reply || reply->status != 200) ++seedErrors;
             }
         });
@@ -88,9 +97,13 @@ int main(int argc, char** argv) {
         TestClient client(port);
         for (int i = 0; i < 5; ++i) {
             const auto start = Clock::now();
-            const auto reply = client.get("/RecipeList.asp?searchnow=yes&cat=all&searchtext=soup&searchtitle=yes");
+            const auto reply =
+                client.get("/RecipeList.asp?searchnow=yes&cat=all&searchtext=soup&searchtitle=yes");
             idleSearch = std::min(idleSearch, Ms(Clock::now() - start));
-            if (reply) idleRows = zelko::recipes::ReadSearchResults(reply->body).value_or(zelko::recipes::TSearchResults{}).rows.size();
+            if (reply)
+                idleRows = zelko::recipes::ReadSearchResults(reply->body)
+                               .value_or(zelko::recipes::TSearchResults{})
+                               .rows.size();
         }
     }
     std::printf("idle search \"soup\" (%zu rows): %.1f ms\n", idleRows, idleSearch);
@@ -117,12 +130,13 @@ int main(int argc, char** argv) {
                 const auto start = Clock::now();
                 std::optional<HttpReply> reply;
                 if (kind < 50) {
-                    const std::string words = std::string(kWords[random() % kWordCount]) + " " +
-                                              kWords[random() % kWordCount];
+                    const std::string words =
+                        std::string(kWords[random() % kWordCount]) + " " + kWords[random() % kWordCount];
                     reply = client->get("/RecipeList.asp?searchnow=yes&cat=all&searchtext=" +
                                         zelko::recipes::UrlEncode(words) + "&searchtitle=yes&searchdesc=yes");
                 } else if (kind < 80) {
-                    reply = client->get("/RecipeDisplay.asp?recipeid=" + std::to_string(id) + "&display=full");
+                    reply =
+                        client->get("/RecipeDisplay.asp?recipeid=" + std::to_string(id) + "&display=full");
                 } else if (kind < 90) {
                     reply = client->get("/RecipeDisplay.asp?recipeid=" + std::to_string(id));
                 } else if (kind < 95) {
@@ -132,7 +146,12 @@ int main(int argc, char** argv) {
                                          UploadBody(SampleRecipe("Load " + std::to_string(n), 5)));
                 }
                 mine.push_back(Ms(Clock::now() - start));
-                mineByKind[kind < 50 ? 0 : kind < 80 ? 1 : kind < 90 ? 2 : kind < 95 ? 3 : 4].push_back(mine.back());
+                mineByKind[kind < 50   ? 0
+                           : kind < 80 ? 1
+                           : kind < 90 ? 2
+                           : kind < 95 ? 3
+                                       : 4]
+                    .push_back(mine.back());
                 if (!reply || reply->status != 200) {
                     ++errors;
                     client = std::make_unique<TestClient>(port);
@@ -140,15 +159,18 @@ int main(int argc, char** argv) {
             }
             std::lock_guard<std::mutex> lock(mutex);
             latencies.insert(latencies.end(), mine.begin(), mine.end());
-            for (int k = 0; k < 5; ++k) byKind[k].insert(byKind[k].end(), mineByKind[k].begin(), mineByKind[k].end());
+            for (int k = 0; k < 5; ++k)
+                byKind[k].insert(byKind[k].end(), mineByKind[k].begin(), mineByKind[k].end());
         });
     }
     for (auto& t : workers) t.join();
     const double seconds = Ms(Clock::now() - loadStart) / 1000;
     std::sort(latencies.begin(), latencies.end());
-    std::printf("%zu requests over %d connections in %.1f s (%.0f/s): %d errors; p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                latencies.size(), connections, seconds, latencies.size() / seconds, errors.load(),
-                Percentile(latencies, 0.5), Percentile(latencies, 0.99), latencies.empty() ? 0 : latencies.back());
+    std::printf(
+        "%zu requests over %d connections in %.1f s (%.0f/s): %d errors; p50 %.2f ms, p99 %.2f ms, max %.2f "
+        "ms\n",
+        latencies.size(), connections, seconds, latencies.size() / seconds, errors.load(),
+        Percentile(latencies, 0.5), Percentile(latencies, 0.99), latencies.empty() ? 0 : latencies.back());
 
     for (int k = 0; k < 5; ++k) {
         std::sort(byKind[k].begin(), byKind[k].end());

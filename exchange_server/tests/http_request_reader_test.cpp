@@ -19,7 +19,8 @@ State FeedAll(HttpRequestReader& reader, const std::string& text) {
 
 TEST(HttpRequestReader, ReadsGetAndPost) {
     HttpRequestReader reader;
-    ASSERT_EQ(FeedAll(reader, "GET /RecipeList.asp?cat=all&x=1 HTTP/1.1\r\nHost: a\r\n\r\n"), State::kComplete);
+    ASSERT_EQ(FeedAll(reader, "GET /RecipeList.asp?cat=all&x=1 HTTP/1.1\r\nHost: a\r\n\r\n"),
+              State::kComplete);
     HttpRequest get = reader.take();
     EXPECT_EQ(get.method, "GET");
     EXPECT_EQ(get.path, "/RecipeList.asp");
@@ -77,7 +78,8 @@ TEST(HttpRequestReader, EndlessHeadIsCutOffAtTheLimit) {
     HttpRequestReader reader;
     EXPECT_EQ(reader.feed("GET / HTTP/1.1\r\n"), State::kNeedMore);
     State s = State::kNeedMore;
-    for (int i = 0; i < 100 && s == State::kNeedMore; ++i) s = reader.feed("X-Long: " + std::string(200, 'a') + "\r\n");
+    for (int i = 0; i < 100 && s == State::kNeedMore; ++i)
+        s = reader.feed("X-Long: " + std::string(200, 'a') + "\r\n");
     EXPECT_EQ(s, State::kError);
     EXPECT_EQ(reader.status(), 431);
     HttpRequestReader line;
@@ -108,10 +110,10 @@ TEST(HttpRequestReader, ChunkedBodies) {
         {"5\r\nhello\r\n6;ext=1\r\n world\r\n0\r\n\r\n", State::kComplete, "hello world", 0},
         {"0\r\nTrailer: x\r\n\r\n", State::kComplete, "", 0},
         {"A\r\n0123456789\r\n0\r\n\r\n", State::kComplete, "0123456789", 0},
-        {"5\r\nhelloXX0\r\n\r\n", State::kError, "", 400},     // chunk not followed by CR LF
+        {"5\r\nhelloXX0\r\n\r\n", State::kError, "", 400},  // chunk not followed by CR LF
         {"zz\r\n", State::kError, "", 400},
         {"\r\n", State::kError, "", 400},
-        {"100001\r\n", State::kError, "", 413},                 // one chunk over 1 MiB
+        {"100001\r\n", State::kError, "", 413},  // one chunk over 1 MiB
         {"FFFFFFFFFFFFFFFFFFFF\r\n", State::kError, "", 413},
         {"5\r\nhel", State::kNeedMore, "", 0},
     };
@@ -136,7 +138,8 @@ TEST(HttpRequestReader, ChunkedBodies) {
 }
 
 TEST(HttpRequestReader, PipelinedRequestsAndByteByByteInput) {
-    const std::string two = "GET /a HTTP/1.1\r\n\r\nPOST /b HTTP/1.1\r\nContent-Length: 3\r\nConnection: close\r\n\r\nxyz";
+    const std::string two =
+        "GET /a HTTP/1.1\r\n\r\nPOST /b HTTP/1.1\r\nContent-Length: 3\r\nConnection: close\r\n\r\nxyz";
     HttpRequestReader reader;
     std::vector<HttpRequest> got;
     for (const char c : two) {

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
@@ -29,7 +29,7 @@ std::string Tag() {
 }
 
 class LoopbackTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_server = std::make_unique<ServerProcess>(ZELKO_EXCHANGE_BIN, m_dir.path());
         ASSERT_TRUE(m_server->running()) << m_server->startError();
@@ -48,14 +48,15 @@ protected:
     }
 
     std::optional<recipes::TSearchResults> Search(const std::string& words, const std::string& fields) {
-        const auto reply = m_client->get("/RecipeList.asp?searchnow=yes&cat=all&searchtext=" +
-                                         recipes::UrlEncode(words) + fields);
+        const auto reply = m_client->get(
+            "/RecipeList.asp?searchnow=yes&cat=all&searchtext=" + recipes::UrlEncode(words) + fields);
         if (!reply || reply->status != 200) return std::nullopt;
         return recipes::ReadSearchResults(reply->body);
     }
 
     std::optional<recipes::TRecipeRecord> Full(int id) {
-        const auto reply = m_client->get("/RecipeDisplay.asp?recipeid=" + std::to_string(id) + "&display=full");
+        const auto reply =
+            m_client->get("/RecipeDisplay.asp?recipeid=" + std::to_string(id) + "&display=full");
         if (!reply || reply->status != 200) return std::nullopt;
         return recipes::ReadRecipePage(reply->body);
     }
@@ -123,17 +124,51 @@ TEST_F(LoopbackTest, TheProgramsRequestsRoundTrip) {
 
 TEST_F(LoopbackTest, EveryMarkerInEveryFieldRoundTripsOrIsRefused) {
     const std::string tag = Tag();
-    const std::vector<std::string> markers = {
-        "Name:", "Servings:", "Scale:", "Desc:", "Directions:", "Numingredients:", "ing_0:", "ing_1:", "<br>",
-        "<font", "#!#", "###", "#13", "#", "[", "]", "<li>", "</a>", "<a href", "openRecipe(", ")",
-        std::string(recipes::kRecipeListMarker), "</table>", "</tr>", "<td", "</td>", "<th>", "</u>", "~/~", "&",
-        "=", "%", "+", "<", ">", "<#13><#10>", "'; DROP TABLE recipes; --", "\xC3\x28", "\xFF\xFE"};
+    const std::vector<std::string> markers = {"Name:",
+                                              "Servings:",
+                                              "Scale:",
+                                              "Desc:",
+                                              "Directions:",
+                                              "Numingredients:",
+                                              "ing_0:",
+                                              "ing_1:",
+                                              "<br>",
+                                              "<font",
+                                              "#!#",
+                                              "###",
+                                              "#13",
+                                              "#",
+                                              "[",
+                                              "]",
+                                              "<li>",
+                                              "</a>",
+                                              "<a href",
+                                              "openRecipe(",
+                                              ")",
+                                              std::string(recipes::kRecipeListMarker),
+                                              "</table>",
+                                              "</tr>",
+                                              "<td",
+                                              "</td>",
+                                              "<th>",
+                                              "</u>",
+                                              "~/~",
+                                              "&",
+                                              "=",
+                                              "%",
+                                              "+",
+                                              "<",
+                                              ">",
+                                              "<#13><#10>",
+                                              "'; DROP TABLE recipes; --",
+                                              "\xC3\x28",
+                                              "\xFF\xFE"};
     int stored = 0, refused = 0;
     for (const std::string& marker : markers) {
         for (int field = 0; field < 6; ++field) {
             recipes::TRecipeRecord r = SampleRecipe("M" + tag.substr(0, 10), 2);
-            std::string* text[] = {&r.name, &r.description, &r.directions, &r.lines[1].food, &r.lines[1].serving,
-                                   &r.lines[2].ing_serv};
+            std::string* text[] = {&r.name,          &r.description,      &r.directions,
+                                   &r.lines[1].food, &r.lines[1].serving, &r.lines[2].ing_serv};
             *text[field] = field == 0 ? marker.substr(0, 10) + " " + tag.substr(0, 10) : "a" + marker + "b";
             const auto reply = m_client->post("/RecipeUpload.asp", UploadBody(r));
             ASSERT_TRUE(reply) << marker << " in field " << field;
@@ -148,8 +183,9 @@ TEST_F(LoopbackTest, EveryMarkerInEveryFieldRoundTripsOrIsRefused) {
             ASSERT_TRUE(got) << marker << " in field " << field;
             // The upload turns "<#13><#10>" in the directions into a line break, as it should.
             const std::string expected = field == 2 && marker == "<#13><#10>" ? "a\r\nb" : *text[field];
-            const std::string* back[] = {&got->name, &got->description, &got->directions, &got->lines[1].food,
-                                         &got->lines[1].serving, &got->lines[2].ing_serv};
+            const std::string* back[] = {
+                &got->name,          &got->description,      &got->directions,
+                &got->lines[1].food, &got->lines[1].serving, &got->lines[2].ing_serv};
             EXPECT_EQ(*back[field], expected) << marker << " in field " << field;
             if (field == 0) {
                 const auto found = Search(tag.substr(0, 10), "&searchtitle=yes");
@@ -201,12 +237,24 @@ TEST_F(LoopbackTest, HostileBytesAndBrokenFormsStoreNothing) {
 TEST_F(LoopbackTest, SearchTextIsMatchedLiterally) {
     const std::string tag = Tag();
     const std::vector<std::string> names = {"';DROP TABLE x " + tag, "100% juice " + tag, "a_b " + tag,
-                                            "back\\slash " + tag, "\xC9" "clair " + tag};
+                                            "back\\slash " + tag,
+                                            "\xC9"
+                                            "clair " +
+                                                tag};
     for (const std::string& name : names) ASSERT_GT(Upload(SampleRecipe(name, 1)), 0) << name;
     struct Case {
         std::string words;
         std::size_t expected;  // index into names
-    } const cases[] = {{"';DROP", 0}, {"%", 1}, {"_", 2}, {"\\", 3}, {"\xE9" "CLAIR", 4}, {"\xC9" "clair", 4}};
+    } const cases[] = {{"';DROP", 0},
+                       {"%", 1},
+                       {"_", 2},
+                       {"\\", 3},
+                       {"\xE9"
+                        "CLAIR",
+                        4},
+                       {"\xC9"
+                        "clair",
+                        4}};
     for (const Case& c : cases) {
         const auto found = Search(c.words + " " + tag, "&searchtitle=yes");
         ASSERT_TRUE(found) << c.words;
@@ -258,7 +306,8 @@ TEST_F(LoopbackTest, OversizedRequestsAreRefusedOnTheirHead) {
 
     // Expect: 100-continue, and two pipelined requests on one connection.
     TestClient polite(m_server->port());
-    ASSERT_TRUE(polite.send("POST /RecipeUpload.asp HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n"));
+    ASSERT_TRUE(
+        polite.send("POST /RecipeUpload.asp HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n"));
     ASSERT_TRUE(polite.send("x=1&y"));
     reply = polite.read();
     ASSERT_TRUE(reply);
@@ -296,7 +345,8 @@ TEST_F(LoopbackTest, SigtermDuringUploadsKeepsEveryAcknowledgedUpload) {
         uploaders.emplace_back([&, t] {
             TestClient client(m_server->port(), 8000);
             for (int i = 0; go && client.connected(); ++i) {
-                const std::string name = "S" + std::to_string(t) + "n" + std::to_string(i) + " " + tag.substr(0, 12);
+                const std::string name =
+                    "S" + std::to_string(t) + "n" + std::to_string(i) + " " + tag.substr(0, 12);
                 const auto reply = client.post("/RecipeUpload.asp", UploadBody(SampleRecipe(name, 3)));
                 if (!reply) break;  // the server went away: this upload was never acknowledged
                 if (reply->status != 200) break;

@@ -21,7 +21,7 @@ using testing::SampleRecipe;
 using testing::UploadBody;
 
 class RoutesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         const auto target = ParseStoreTarget("", m_dir.path(), &error);
@@ -104,14 +104,17 @@ TEST_F(RoutesTest, ChickenSoupByTitleDescriptionAndIngredients) {
     const auto byTitle = Search("cat=all&searchtext=chicken+soup&searchtitle=yes");
     EXPECT_EQ(Names(byTitle), std::vector<std::string>{"Chicken Noodle SOUP"});
     EXPECT_EQ(byTitle.rows[0].recipe_id, soupId);
-    EXPECT_EQ(Names(Search("cat=all&searchtext=chicken+soup&searchdesc=yes")), std::vector<std::string>{"Beef stew"});
+    EXPECT_EQ(Names(Search("cat=all&searchtext=chicken+soup&searchdesc=yes")),
+              std::vector<std::string>{"Beef stew"});
     EXPECT_EQ(Names(Search("cat=all&searchtext=CHICKEN+soup&searchingred=yes")),
               std::vector<std::string>{"Green salad"});
-    EXPECT_EQ(Search("cat=all&searchtext=chicken+soup&searchtitle=yes&searchdesc=yes&searchingred=yes").rows.size(),
-              3u);
+    EXPECT_EQ(
+        Search("cat=all&searchtext=chicken+soup&searchtitle=yes&searchdesc=yes&searchingred=yes").rows.size(),
+        3u);
     // Category 0 ("Select a Category") searches all; a category name only its recipes.
     EXPECT_EQ(Search("cat=0&searchtext=&searchtitle=yes").rows.size(), 3u);
-    EXPECT_EQ(Names(Search("cat=main+dishes&searchtext=&searchtitle=yes")), std::vector<std::string>{"Beef stew"});
+    EXPECT_EQ(Names(Search("cat=main+dishes&searchtext=&searchtitle=yes")),
+              std::vector<std::string>{"Beef stew"});
     EXPECT_EQ(Search("cat=Breads&searchtext=&searchtitle=yes").rows.size(), 0u);
     EXPECT_EQ(Search("cat=No+Such&searchtext=&searchtitle=yes").rows.size(), 0u);
 }
@@ -137,9 +140,11 @@ TEST_F(RoutesTest, SqlLookingTextIsStoredAndFoundLiterally) {
     }
     EXPECT_EQ(Names(Search("cat=all&searchtext=" + recipes::UrlEncode("'; DROP") + "&searchtitle=yes")),
               std::vector<std::string>{"'; DROP TABLE recipes; --"});
-    EXPECT_EQ(Names(Search("cat=all&searchtext=%25&searchtitle=yes")), std::vector<std::string>{"100% juice"});
+    EXPECT_EQ(Names(Search("cat=all&searchtext=%25&searchtitle=yes")),
+              std::vector<std::string>{"100% juice"});
     EXPECT_EQ(Names(Search("cat=all&searchtext=_&searchtitle=yes")), std::vector<std::string>{"a_b"});
-    EXPECT_EQ(Names(Search("cat=all&searchtext=%5C&searchtitle=yes")), std::vector<std::string>{"back\\slash"});
+    EXPECT_EQ(Names(Search("cat=all&searchtext=%5C&searchtitle=yes")),
+              std::vector<std::string>{"back\\slash"});
     EXPECT_EQ(Search("cat=all&searchtext=&searchtitle=yes").rows.size(), 5u);  // the table is still there
 }
 

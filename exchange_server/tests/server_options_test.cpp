@@ -36,8 +36,13 @@ TEST(ServerOptions, ReadsOptionsAndEnvironment) {
 
 TEST(ServerOptions, RefusesBadOptions) {
     for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--port"}, {"--port", "65536"}, {"--port", "-1"}, {"--port", "8x"},
-                                               {"--bogus"}, {"--base-url", "ftp://x"}, {"--base-url", "http://x/[a]"},
+         std::vector<std::vector<std::string>>{{"--port"},
+                                               {"--port", "65536"},
+                                               {"--port", "-1"},
+                                               {"--port", "8x"},
+                                               {"--bogus"},
+                                               {"--base-url", "ftp://x"},
+                                               {"--base-url", "http://x/[a]"},
                                                {"--base-url", "http://a b"}}) {
         std::string error;
         EXPECT_FALSE(ParseServerOptions(args, &error)) << args[0];

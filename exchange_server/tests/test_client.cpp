@@ -117,7 +117,8 @@ std::optional<HttpReply> TestClient::get(const std::string& target) {
 }
 
 std::optional<HttpReply> TestClient::post(const std::string& target, const std::string& body) {
-    if (!send("POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+    if (!send("POST " + target +
+              " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
               std::to_string(body.size()) + "\r\n\r\n" + body)) {
         return std::nullopt;

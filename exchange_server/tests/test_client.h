@@ -19,7 +19,7 @@ struct HttpReply {
 
 // One keep-alive connection to 127.0.0.1:port.
 class TestClient {
-public:
+  public:
     explicit TestClient(int port, int timeoutMs = 15000);
     ~TestClient();
     TestClient(const TestClient&) = delete;
@@ -36,7 +36,7 @@ public:
     std::optional<HttpReply> get(const std::string& target);
     std::optional<HttpReply> post(const std::string& target, const std::string& body);
 
-private:
+  private:
     bool fill();
     int m_fd = -1;
     int m_timeoutMs;
@@ -46,7 +46,7 @@ private:
 // zelko-exchange started with --port 0 in a fresh data folder; stopped by SIGTERM on
 // destruction. The database comes from ZELKO_EXCHANGE_TEST_DB when that is set.
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(const std::string& binary, const std::string& dataDir,
                            std::vector<std::string> extraArgs = {});
     ~ServerProcess();
@@ -61,7 +61,7 @@ public:
     // Sends SIGTERM and waits up to timeoutMs; gives the exit status (-1 on timeout or signal).
     int terminate(int timeoutMs, long* tookMs = nullptr);
 
-private:
+  private:
     pid_t m_pid = -1;
     int m_port = 0;
     std::string m_error;
@@ -70,12 +70,12 @@ private:
 
 // A fresh temporary folder; removed with its contents on destruction.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return m_path; }
 
-private:
+  private:
     std::string m_path;
 };
 

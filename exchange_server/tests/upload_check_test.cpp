@@ -58,7 +58,8 @@ TEST(UploadCheck, TakesUnencodedValuesAndLiteralLineBreaks) {
 }
 
 TEST(UploadCheck, RecipeWithoutIngredients) {
-    const auto checked = CheckUpload(FormFields("recipename=Water&description=Just+water&serves=1&directions="));
+    const auto checked =
+        CheckUpload(FormFields("recipename=Water&description=Just+water&serves=1&directions="));
     ASSERT_TRUE(std::holds_alternative<UploadedRecipe>(checked));
     const auto& r = std::get<UploadedRecipe>(checked).recipe;
     ASSERT_EQ(r.lines.size(), 1u);  // the summary line alone
@@ -69,7 +70,8 @@ TEST(UploadCheck, RefusesWithAReason) {
     const recipes::TRecipeRecord sample = SampleRecipe("Soup", 2);
     const std::string good = UploadBody(sample);
     std::string fieldnames;
-    for (int i = 0; i < recipes::kLineFieldCount; ++i) fieldnames += std::string(recipes::LineFieldName(i)) + "~/~";
+    for (int i = 0; i < recipes::kLineFieldCount; ++i)
+        fieldnames += std::string(recipes::LineFieldName(i)) + "~/~";
     const std::string row1 = testing::UploadRow(sample.lines[1]);
     struct Case {
         std::string body;
@@ -139,7 +141,8 @@ TEST(UploadCheck, FiveHundredLinesAndNoMore) {
     EXPECT_TRUE(std::holds_alternative<UploadedRecipe>(CheckUpload(FormFields(UploadBody(r)))));
     r.lines.push_back(r.lines.back());
     r.lines.back().sort_order = 501;
-    EXPECT_TRUE(std::holds_alternative<UploadRefusal>(CheckUpload(FormFields(UploadBody(r)))));  // ingcount 502
+    EXPECT_TRUE(
+        std::holds_alternative<UploadRefusal>(CheckUpload(FormFields(UploadBody(r)))));  // ingcount 502
     r.lines.erase(r.lines.begin());  // 501 lines without the summary: ingcount 501 but too many lines
     const auto checked = CheckUpload(FormFields(UploadBody(r)));
     ASSERT_TRUE(std::holds_alternative<UploadRefusal>(checked));

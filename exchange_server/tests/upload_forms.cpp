@@ -50,18 +50,20 @@ std::string UploadBody(const recipes::TRecipeRecord& r, const std::string& categ
     std::size_t at = 0;
     while (at <= r.directions.size()) {
         const std::size_t end = r.directions.find("\r\n", at);
-        directions += r.directions.substr(at, end == std::string::npos ? std::string::npos : end - at) + "<#13><#10>";
+        directions +=
+            r.directions.substr(at, end == std::string::npos ? std::string::npos : end - at) + "<#13><#10>";
         if (end == std::string::npos) break;
         at = end + 2;
     }
     std::string body = "uploadnow=yes&recipename=" + recipes::UrlEncode(r.name) +
                        "&description=" + recipes::UrlEncode(r.description) +
                        "&serves=" + recipes::UrlEncode(std::to_string(r.servings)) +
-                       "&directions=" + recipes::UrlEncode(directions) + "&cat=" + recipes::UrlEncode(category) +
-                       "&fullingred=yes";
+                       "&directions=" + recipes::UrlEncode(directions) +
+                       "&cat=" + recipes::UrlEncode(category) + "&fullingred=yes";
     if (!r.lines.empty()) {
         body += "&fieldnames=";
-        for (int i = 0; i < recipes::kLineFieldCount; ++i) body += std::string(recipes::LineFieldName(i)) + "~/~";
+        for (int i = 0; i < recipes::kLineFieldCount; ++i)
+            body += std::string(recipes::LineFieldName(i)) + "~/~";
         body += "&ingcount=" + std::to_string(r.lines.size());
         for (std::size_t k = 0; k < r.lines.size(); ++k) {
             body += "&ing" + std::to_string(k + 1) + "=" + UploadRow(r.lines[k]);

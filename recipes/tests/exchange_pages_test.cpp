@@ -94,20 +94,20 @@ TEST(ExchangePages, DamagedSearchResults) {
         {"", false, 0},
         {"<table><a href=\"x\" onclick=openRecipe(5)>Five</a></tr>", false, 0},  // marker missing
         {m, true, 0},
-        {m + "<th>", true, 0},                                      // head offsets past the end
-        {m + "<th><u></u></tr>", true, 0},                          // "</u>" before the head's end
-        {m + "<a href", true, 0},                                   // row cut off
+        {m + "<th>", true, 0},              // head offsets past the end
+        {m + "<th><u></u></tr>", true, 0},  // "</u>" before the head's end
+        {m + "<a href", true, 0},           // row cut off
         {m + "<a href openRecipe(", true, 0},
         {m + "<a href openRecipe(12", true, 0},
         {m + "<a href openRecipe(123456)>x</a>", true, 0},  // more than five digits
         {m + "<a href openRecipe(0)>x</a>", true, 0},
         {m + "<a href openRecipe(-5)>x</a>", true, 0},
-        {m + "<a href openRecipe(5)>x", true, 0},             // no "</a>"
-        {m + "<a href openRecipe(5)></a>", true, 0},          // no name
-        {m + "<a href openRecipe(5)>x</a><td", true, 1},      // cell past the end
+        {m + "<a href openRecipe(5)>x", true, 0},         // no "</a>"
+        {m + "<a href openRecipe(5)></a>", true, 0},      // no name
+        {m + "<a href openRecipe(5)>x</a><td", true, 1},  // cell past the end
         {m + "<a href openRecipe(5)>x</a><td></td>", true, 1},
         {m + "</table><a href openRecipe(5)>x</a>", true, 0},  // rows after the table end
-        {"</tr></a><td<th>" + m + ")>(openRecipe", true, 0},  // markers reversed
+        {"</tr></a><td<th>" + m + ")>(openRecipe", true, 0},   // markers reversed
     };
     for (const Case& c : cases) {
         const auto read = ReadSearchResults(c.page);
@@ -116,7 +116,8 @@ TEST(ExchangePages, DamagedSearchResults) {
             EXPECT_EQ(read->rows.size(), c.rows) << c.page;
         }
     }
-    const auto cells = ReadSearchResults(m + "<a href openRecipe(5)>x</a><td></td><td align=right>7</td></tr>");
+    const auto cells =
+        ReadSearchResults(m + "<a href openRecipe(5)>x</a><td></td><td align=right>7</td></tr>");
     ASSERT_TRUE(cells);
     EXPECT_EQ(cells->rows[0].cells, (std::vector<std::string>{"", "7"}));
 }
@@ -149,7 +150,8 @@ TEST(ExchangePages, RecipePageFontRule) {
             std::string s;
             for (int i = 0; i < 52; ++i) s += "#!#1.5";
             return s;
-        }() + "]</font><br>";
+        }() +
+        "]</font><br>";
     RecipePageError error;
     const auto read = ReadRecipePage(page, &error);
     ASSERT_TRUE(read) << static_cast<int>(error);
@@ -178,7 +180,7 @@ TEST(ExchangePages, DamagedRecipePagesReadAsNothing) {
         {"", E::kNoName},
         {"<html>Error 404</html>", E::kNoName},
         {good.substr(0, good.find("Numingredients")), E::kMissingLabel},  // cut off
-        {good.substr(0, good.find("ing_2:") + 8), E::kBadLine},          // cut inside the last line
+        {good.substr(0, good.find("ing_2:") + 8), E::kBadLine},           // cut inside the last line
         {replaced("Servings: 4", "Servings: 0"), E::kBadServings},
         {replaced("Servings: 4", "Servings: 13"), E::kBadServings},
         {replaced("Servings: 4", "Servings: four"), E::kBadServings},
@@ -190,10 +192,10 @@ TEST(ExchangePages, DamagedRecipePagesReadAsNothing) {
         {replaced("Numingredients", "NumIngredients"), E::kMissingLabel},
         {replaced("Directions: ", "Directions- "), E::kMissingLabel},
         {replaced("#!# <br>\nDirections", " <br>\nDirections"), E::kMissingLabel},  // no end of Desc
-        {replaced("#!#1.2]", "]"), E::kBadLine},                        // 57 fields
-        {replaced("#!#1.2]", "#!#1.2#!#1]"), E::kBadLine},              // 59 fields
-        {replaced("#!#1.2]", "#!#100000]"), E::kValueTooWide},          // N 7 1
-        {replaced("[1#!#", "[1000#!#"), E::kValueTooWide},              // sort_order N 3
+        {replaced("#!#1.2]", "]"), E::kBadLine},                                    // 57 fields
+        {replaced("#!#1.2]", "#!#1.2#!#1]"), E::kBadLine},                          // 59 fields
+        {replaced("#!#1.2]", "#!#100000]"), E::kValueTooWide},                      // N 7 1
+        {replaced("[1#!#", "[1000#!#"), E::kValueTooWide},                          // sort_order N 3
         {replaced("Name: Chicken Soup #2", "Name: " + std::string(29, 'x')), E::kValueTooWide},
         {replaced("ing_1: [", "ing_l: ["), E::kMissingLabel},
         {replaced("[1#!#", "[one#!#"), E::kBadLine},

@@ -14,7 +14,8 @@ TEST(ExchangeRequests, SearchQueries) {
         const char* query;
     } const cases[] = {
         // Chicken soup in all categories by title: the same bytes as ever.
-        {"all", "chicken soup", true, false, false, "searchnow=yes&cat=all&searchtext=chicken+soup&searchtitle=yes"},
+        {"all", "chicken soup", true, false, false,
+         "searchnow=yes&cat=all&searchtext=chicken+soup&searchtitle=yes"},
         {"Select a Category", "", true, false, false, "searchnow=yes&cat=0&searchtext=&searchtitle=yes"},
         {"Main Dishes", "pie", false, true, true,
          "searchnow=yes&cat=Main+Dishes&searchtext=pie&searchdesc=yes&searchingred=yes"},

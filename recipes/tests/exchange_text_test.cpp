@@ -58,10 +58,10 @@ TEST(ExchangeText, EscapeRoundTrips) {
 }
 
 TEST(ExchangeText, UnescapeTakesEveryGroupOfThree) {
-    EXPECT_EQ(UnescapeText("#"), "#");      // a lone "#" survives
+    EXPECT_EQ(UnescapeText("#"), "#");  // a lone "#" survives
     EXPECT_EQ(UnescapeText("a#"), "a#");
     EXPECT_EQ(UnescapeText("#1"), "#1");
-    EXPECT_EQ(UnescapeText("#12x"), "#12x");  // unknown group kept, scanning resumes after it
+    EXPECT_EQ(UnescapeText("#12x"), "#12x");    // unknown group kept, scanning resumes after it
     EXPECT_EQ(UnescapeText("#1###"), "#1###");  // "#1#" is one group, then "##" is too short
     EXPECT_EQ(UnescapeText("#13#10"), "\r\n");
 }
@@ -75,7 +75,7 @@ TEST(ExchangeText, SplitFieldsTakesEscapeGroupsWhole) {
         {"", {""}},
         {"#!#", {"", ""}},
         {"a#!#", {"a", ""}},
-        {EscapeText("x#!#y") + "#!#z", {"x###!###y", "z"}},   // an escaped separator stays inside
+        {EscapeText("x#!#y") + "#!#z", {"x###!###y", "z"}},  // an escaped separator stays inside
         {EscapeText("#") + "#!#" + EscapeText("!#"), {"###", "!###"}},
         {EscapeText("5#") + "#!#1", {"5###", "1"}},  // "#" before the separator
         {"#x#!#y", {"#x", "y"}},                     // an unknown group is no group

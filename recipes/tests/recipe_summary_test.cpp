@@ -25,14 +25,11 @@ TEST(RecipeSummary, LineRatios) {
         int ingScale;
         double ratio;
     } const cases[] = {
-        {288, "1 cup", 144, 2},    // 2 cups of a 1-cup serving
-        {9, "1 tbsp", 9, 1},
-        {-200, "1 slice", -100, 2},  // counts of pieces
-        {288, "1 slice", -100, 0},   // signs differ
-        {0, "1 cup", 0, 1},          // nothing measured, but a reference serving: taken once
-        {0, "1 cup", 144, 0},
-        {144, "1 cup", 0, 1},
-        {0, "", 0, 0},               // nothing known: adds nothing
+        {288, "1 cup", 144, 2},                                 // 2 cups of a 1-cup serving
+        {9, "1 tbsp", 9, 1},       {-200, "1 slice", -100, 2},  // counts of pieces
+        {288, "1 slice", -100, 0},                              // signs differ
+        {0, "1 cup", 0, 1},  // nothing measured, but a reference serving: taken once
+        {0, "1 cup", 144, 0},      {144, "1 cup", 0, 1},       {0, "", 0, 0},  // nothing known: adds nothing
         {144, "", 0, 0},
     };
     for (const Case& c : cases) {
@@ -43,7 +40,8 @@ TEST(RecipeSummary, LineRatios) {
 
 TEST(RecipeSummary, SumsLinesPerServing) {
     // 2 cups of a food of 200 calories per cup and 1 tablespoon of one of 100, serving 4.
-    const std::vector<TIngredientRecord> lines = {Line(1, 288, "1 cup", 144, 200), Line(2, 9, "1 tbsp", 9, 100)};
+    const std::vector<TIngredientRecord> lines = {Line(1, 288, "1 cup", 144, 200),
+                                                  Line(2, 9, "1 tbsp", 9, 100)};
     const TIngredientRecord summary = RecipeSummary(lines, 4);
     EXPECT_EQ(summary.sort_order, 0);
     EXPECT_EQ(summary.food, "Summary Data for Recipe");
