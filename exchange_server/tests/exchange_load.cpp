@@ -17,6 +17,7 @@
 #include "exchange_server/tests/upload_forms.h"
 #include "recipes/exchange_pages.h"
 #include "recipes/exchange_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
                      "usage: exchange_load --server PATH [--recipes N] [--requests N] [--connections N]\n");
         return 2;
     }
-    TempDir dir;
+    zelko::testing::TempFolder dir;
     ServerProcess process(server, dir.path());
     if (!process.running()) {
         std::fprintf(stderr, "%s\n", process.startError().c_str());

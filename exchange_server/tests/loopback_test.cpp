@@ -18,6 +18,7 @@
 #include "exchange_server/tests/upload_forms.h"
 #include "recipes/exchange_pages.h"
 #include "recipes/exchange_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelko::exchange::testing {
 namespace {
@@ -61,7 +62,7 @@ class LoopbackTest : public ::testing::Test {
         return recipes::ReadRecipePage(reply->body);
     }
 
-    TempDir m_dir;
+    zelko::testing::TempFolder m_dir;
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<TestClient> m_client;
 };

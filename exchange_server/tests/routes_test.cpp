@@ -13,6 +13,7 @@
 #include "exchange_server/tests/upload_forms.h"
 #include "recipes/exchange_pages.h"
 #include "recipes/exchange_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelko::exchange {
 namespace {
@@ -67,7 +68,7 @@ class RoutesTest : public ::testing::Test {
         return names;
     }
 
-    testing::TempDir m_dir;
+    zelko::testing::TempFolder m_dir;
     RecipeStore m_store;
     ExchangeRoutes m_routes{m_store, "http://127.0.0.1:8642"};
 };

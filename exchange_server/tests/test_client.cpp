@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace zelko::exchange::testing {
 namespace {
@@ -193,16 +192,6 @@ int ServerProcess::terminate(int timeoutMs, long* tookMs) {
     m_pid = -1;
     if (tookMs) *tookMs = NowMs() - start;
     return -1;
-}
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelko-exchange-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) m_path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
 }
 
 }  // namespace zelko::exchange::testing

@@ -68,15 +68,4 @@ class ServerProcess {
     std::string m_banner;
 };
 
-// A fresh temporary folder; removed with its contents on destruction.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return m_path; }
-
-  private:
-    std::string m_path;
-};
-
 }  // namespace zelko::exchange::testing
