@@ -1,6 +1,8 @@
 // A client connection of the exchange's listener.
 #include "exchange_server/http_connection.h"
 
+#include <sys/socket.h>
+
 #include "exchange_server/http_listener.h"
 
 namespace zelko::exchange {
@@ -10,6 +12,9 @@ namespace {
 // without reading the answers is slowed down, not buffered for).
 constexpr qint64 kMaxUnsent = 4 * 1024 * 1024;
 constexpr qint64 kReadChunk = 64 * 1024;
+// After the last answer: how long and how much the client may still send before the close.
+constexpr int kLingerMs = 2000;
+constexpr qint64 kMaxDrained = 16 * 1024 * 1024;
 
 const char* ReasonPhrase(int status) {
     switch (status) {
@@ -70,9 +75,19 @@ HttpConnection::HttpConnection(HttpListener& listener, QTcpSocket* socket)
         if (m_reader.midRequest()) respond(TextResponse(408, "request not finished in time"), false);
         closeAfterWrite();
     });
-    QObject::connect(m_socket, &QTcpSocket::readyRead, [this] { readSome(); });
+    QObject::connect(m_socket, &QTcpSocket::readyRead, [this] {
+        if (m_closing) {
+            drain();
+        } else {
+            readSome();
+        }
+    });
     QObject::connect(m_socket, &QTcpSocket::bytesWritten, [this] {
-        if (!m_closing && m_socket->bytesToWrite() < kMaxUnsent) readSome();
+        if (m_closing) {
+            if (m_socket->bytesToWrite() == 0) linger();
+        } else if (m_socket->bytesToWrite() < kMaxUnsent) {
+            readSome();
+        }
     });
     QObject::connect(m_socket, &QTcpSocket::disconnected, [this] { m_listener.forget(this); });
     QObject::connect(m_socket, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError) {
@@ -132,9 +147,30 @@ void HttpConnection::closeAfterWrite() {
     if (m_closing) return;
     m_closing = true;
     m_idle.stop();
-    // The answer is flushed first; a client that never reads it is cut off after a while.
+    // A client that never reads the answer is cut off after a while.
     QTimer::singleShot(m_listener.settings().idleMs, m_socket, [this] { m_listener.forget(this); });
-    m_socket->disconnectFromHost();
+    if (m_socket->bytesToWrite() == 0) linger();
+}
+
+void HttpConnection::linger() {
+    if (m_lingering) return;
+    m_lingering = true;
+    // Closing with unread input (the body of a refused request) would reset the connection and
+    // could take the answer with it: send the end of the answer, then read and drop what still
+    // comes until the client closes, for a short while.
+    ::shutdown(static_cast<int>(m_socket->socketDescriptor()), SHUT_WR);
+    QTimer::singleShot(kLingerMs, m_socket, [this] { m_listener.forget(this); });
+    drain();
+}
+
+void HttpConnection::drain() {
+    while (m_socket->bytesAvailable() > 0) {
+        m_drained += m_socket->read(kReadChunk).size();
+        if (m_drained > kMaxDrained) {
+            m_listener.forget(this);
+            return;
+        }
+    }
 }
 
 void HttpConnection::stopSoon() {

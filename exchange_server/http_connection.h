@@ -26,6 +26,8 @@ class HttpConnection {
     void readSome();
     void respond(const HttpResponse& response, bool keepAlive);
     void closeAfterWrite();
+    void linger();
+    void drain();
     void restartIdle();
 
     HttpListener& m_listener;
@@ -33,6 +35,8 @@ class HttpConnection {
     HttpRequestReader m_reader;
     QTimer m_idle;
     bool m_closing = false;
+    bool m_lingering = false;
+    qint64 m_drained = 0;
 };
 
 // The framed bytes of a response.

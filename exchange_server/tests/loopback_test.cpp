@@ -276,6 +276,18 @@ TEST_F(LoopbackTest, OversizedRequestsAreRefusedOnTheirHead) {
     EXPECT_FALSE(reply->keepAlive);
     EXPECT_TRUE(m_client->closedByServer(3000));
 
+    // A client that sends a big body straight after the head still reads the refusal: the server
+    // stops sending and drains what comes in for a moment before it closes.
+    TestClient eager(m_server->port());
+    std::thread sender([&] {
+        eager.send("POST /RecipeUpload.asp HTTP/1.1\r\nContent-Length: 4194304\r\n\r\n" +
+                   std::string(4194304, 'x'));
+    });
+    reply = eager.read();
+    sender.join();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 413);
+
     // Chunked bodies: a good upload, then one growing past 1 MiB.
     const std::string tag = Tag();
     const std::string body = UploadBody(SampleRecipe("Chunked " + tag, 2));
