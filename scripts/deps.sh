@@ -19,6 +19,9 @@ test_packages=(
   libsqlite3-dev sqlite3
   python3 python3-dbfread libdbd-xbase-perl
   desktop-file-utils
+  # zelko-exchange (the recipe exchange server) stores recipes through Qt SQL; its tests also
+  # start a throw-away PostgreSQL cluster
+  libqt6sql6-sqlite libqt6sql6-psql postgresql
 )
 
 packages=("${run_packages[@]}")
