@@ -1,5 +1,7 @@
 // Draws the program's own pictures into a folder as JPEG files: the start-up banner
-// (banner.jpg) and the picture of the About window (about.jpg); and the desktop icon (zelko.png). Run by hand when they change:
+// (banner.jpg), the picture of the About window (about.jpg), the marks of the goal box
+// (goal_pass.jpg, goal_fail.jpg, goals_passed.jpg, goals_failed.jpg); and the desktop icon
+// (zelko.png). Run by hand when they change:
 //   make_pictures <folder> [<preview folder>]
 // With a second folder, PNG copies for viewing are written there too.
 // The JPEGs are committed in data/; the program carries them as resources.
@@ -112,6 +114,8 @@ QImage Icon() {
     return image;
 }
 
+bool DrawGoalPictures(const QString& folder, const QString& preview);
+
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: make_pictures <folder> [<preview folder>]\n");
@@ -121,7 +125,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool ok = Banner().save(folder + "/banner.jpg", "JPG", 90) && About().save(folder + "/about.jpg", "JPG", 90) &&
-                    Icon().save(folder + "/zelko.png", "PNG");
+                    Icon().save(folder + "/zelko.png", "PNG") &&
+                    DrawGoalPictures(folder, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     if (ok && argc == 3) {
         const QString preview = QString::fromLocal8Bit(argv[2]);
         Banner().save(preview + "/banner.png");
