@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QRect>
 #include <QWidget>
-#include <functional>
 
 #include "diary/cal_meter.h"
 #include "diary/summary_picture.h"
