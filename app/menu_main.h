@@ -35,6 +35,7 @@ class TwSummaryInfo;
 }
 namespace zelko::diet::ui {
 class PlanPage;
+class TwDietDetails;
 }
 
 namespace zelko::app {
@@ -59,7 +60,7 @@ struct Features {
     bool recipes = false;
     bool logSettings = true;  // Daily Log Settings
     bool calendar = false;
-    bool dietSettings = false;  // "customize diet settings..."
+    bool dietSettings = true;  // "customize diet settings...", the goal window
     bool nutrientProfile = false;
 };
 
@@ -167,8 +168,15 @@ class TwMain final : public QMainWindow {
     void cbRecalcGoalsClick();
     // The unit switch: converts the measured fields when the units choice differs from the profile's.
     void cbMeasureChange();
-    // A new diet type: its captions, then the goal calculation.
+    // A new diet type: its captions, with presets its goals, values and summary type, then the
+    // goal calculation.
     void DietTypeChange(bool presets);
+    // "customize diet settings..." and a click on the goal box: the goal window; after a
+    // confirmed save the goals are taken, the day marked changed, the plan recalculated and the
+    // profile saved.
+    void cbCustomizeClick();
+    // The profile's summary type was chosen on the Daily Log page: redraw, recalculate, save.
+    void SummaryTypeChange();
     // Applies the profile's display settings to the daily log.
     void ChangeDisplay();
     void setDayDirty() { m_dayDirty = true; }
@@ -231,6 +239,7 @@ class TwMain final : public QMainWindow {
     void onSexChanged();
     void onGoalFieldEdited();
     void onDietTypeChanged();
+    void ApplyDietTypePreset(int style);
     void writeSettings(const std::vector<std::pair<std::string, std::string>>& values);
     void reportStoreFailure(const platform::IoResult& result);
     void selectLogTab(std::intptr_t param);
@@ -257,6 +266,7 @@ class TwMain final : public QMainWindow {
     QTabWidget* m_output = nullptr;
     profile::ui::ProfilePage* m_profilePage = nullptr;
     diet::ui::PlanPage* m_planPage = nullptr;
+    diet::ui::TwDietDetails* m_dietDetails = nullptr;
     DailyLogPage* m_logPage = nullptr;
     ToolsPage* m_toolsPage = nullptr;
     MainActions m_actions;

@@ -56,6 +56,7 @@ void TwMain::connectProfileFields() {
         connect(combo, &QComboBox::currentIndexChanged, this, &TwMain::onGoalFieldEdited);
     }
     connect(p->edDietType, &QComboBox::currentIndexChanged, this, &TwMain::onDietTypeChanged);
+    connect(p->cbCustomize, &QPushButton::clicked, this, &TwMain::cbCustomizeClick);
     connect(p->edMeasure, &QComboBox::currentIndexChanged, this, [this] {
         if (!fieldEventsOff()) cbMeasureChange();
     });
@@ -199,8 +200,7 @@ void TwMain::DietTypeChange(bool presets) {
     m_planPage->lbCalorieCaption->setText(gui::toQt(type.calorieCaption));
     m_planPage->lbCalInCaption->setText(gui::toQt(type.calorieCaption));
     m_profilePage->setTargetCaption(gui::toQt(type.targetCaption));
-    // The goal presets of each plan come with the diet plans; choosing a plan is a change.
-    if (presets) m_profile.profileEdited();
+    if (presets) ApplyDietTypePreset(style);
     cbRecalcGoalsClick();
 }
 

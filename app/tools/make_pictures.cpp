@@ -1,7 +1,8 @@
 // Draws the program's own pictures into a folder as JPEG files: the start-up banner
 // (banner.jpg), the picture of the About window (about.jpg), the diagram of the daily log in the
-// Daily Log Settings window (settings.jpg) and the desktop icon (zelko.png). Run by hand when
-// they change:
+// Daily Log Settings window (settings.jpg), the marks of the goal box (goal_pass.jpg,
+// goal_fail.jpg, goals_passed.jpg, goals_failed.jpg) and the desktop icon (zelko.png). Run by
+// hand when they change:
 //   make_pictures <folder> [<preview folder>]
 // With a second folder, PNG copies for viewing are written there too.
 // The JPEGs are committed in data/; the program carries them as resources.
@@ -116,6 +117,8 @@ QImage Icon() {
     return image;
 }
 
+bool DrawGoalPictures(const QString& folder, const QString& preview);
+
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: make_pictures <folder> [<preview folder>]\n");
@@ -126,7 +129,8 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool ok = Banner().save(folder + "/banner.jpg", "JPG", 90) && About().save(folder + "/about.jpg", "JPG", 90) &&
                     Icon().save(folder + "/zelko.png", "PNG") &&
-                    SettingsDiagram().save(folder + "/settings.jpg", "JPG", 90);
+                    SettingsDiagram().save(folder + "/settings.jpg", "JPG", 90) &&
+                    DrawGoalPictures(folder, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     if (ok && argc == 3) {
         const QString preview = QString::fromLocal8Bit(argv[2]);
         Banner().save(preview + "/banner.png");
