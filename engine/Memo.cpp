@@ -408,8 +408,7 @@ bool MemoLayerImpl::PackMemo(TWorkArea& area) {
     }
     fresh.close();
     m->store.close();
-    if (std::rename(packed.c_str(), m->name.c_str()) != 0) {
-        code = DosCodeFromErrno(errno);
+    if (code = RenameFile(packed, m->name); code != 0) {
         m->store.open(m->name, m->mode, type);
         ReportError(code, "Cannot replace " + m->name + " [PackMemofile]");
         return false;

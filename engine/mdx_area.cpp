@@ -164,7 +164,8 @@ std::uint32_t EntryRecord(TIndexArea& ia, TWorkArea& area, TOpenTag& tag) {
 bool SyncTag(TIndexArea& ia, TWorkArea& area, TOpenTag& tag) {
     TagCursor& cursor = tag.cursor;
     if (&tag == ia.control()) ia.walk = 0;
-    if (area.recNo > area.recordCount) RefreshRecordCount(area);
+    // A number beyond the known count is the phantom record, even when another program has
+    // since appended a record of that number: its buffer is blank and has no key in the tag.
     if (area.recNo < 1 || area.recNo > area.recordCount) {
         cursor.pos = CursorPos::AtEnd;
         cursor.eof = cursor.bof = true;
