@@ -135,6 +135,20 @@ bool BeginWrite(TIndexArea& ia, TWorkArea& area) {
     }
 }
 
+bool TryBeginWrite(TIndexArea& ia, TWorkArea& area, std::uint64_t waitMs, bool* refused) {
+    *refused = false;
+    if (!ia.shared) return true;
+    bool changed = false;
+    if (!ia.semaphore.tryLock(&changed, waitMs, refused)) return false;
+    if (!changed) return true;
+    try {
+        return ReloadTagHeaders(ia, area);
+    } catch (...) {
+        EndWrite(ia);
+        throw;
+    }
+}
+
 void EndWrite(TIndexArea& ia) {
     if (!ia.shared) return;
     try {

@@ -109,6 +109,26 @@ int OsFile::create(const std::string& path) {
     return 0;
 }
 
+int OsFile::openOrCreate(const std::string& path) {
+    close();
+    if (int e = fault::Before(fault::Op::Open, path); e != 0) return DosCodeFromErrno(e);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return DosCodeFromErrno(errno);
+    if (int err = ofdLock(fd, F_RDLCK, kShareByte, 1); err != 0) {
+        ::close(fd);
+        return (err == EAGAIN || err == EACCES) ? 32 : DosCodeFromErrno(err);
+    }
+    m_fd = fd;
+    m_path = path;
+    return 0;
+}
+
+bool OsFile::samePathAndFile() const {
+    struct stat mine {}, named {};
+    if (m_fd < 0 || ::fstat(m_fd, &mine) != 0 || ::stat(m_path.c_str(), &named) != 0) return false;
+    return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
 void OsFile::close() {
     if (m_fd < 0) return;
     fault::Before(fault::Op::Close, m_path);
@@ -179,6 +199,18 @@ int OsFile::unlock(std::uint64_t offset, std::uint64_t length) {
     if (int e = fault::Before(fault::Op::Unlock, m_path); e != 0) return DosCodeFromErrno(e);
     int err = ofdLock(m_fd, F_UNLCK, offset, length);
     return err == 0 ? 0 : DosCodeFromErrno(err);
+}
+
+int OsFile::probeLock(std::uint64_t offset, std::uint64_t length, bool* held) const {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(offset);
+    fl.l_len = off_t(length);
+    fl.l_pid = 0;
+    if (::fcntl(m_fd, F_OFD_GETLK, &fl) != 0) return DosCodeFromErrno(errno);
+    *held = fl.l_type != F_UNLCK;
+    return 0;
 }
 
 }  // namespace zelko::engine

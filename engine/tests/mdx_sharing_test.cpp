@@ -153,8 +153,11 @@ protected:
             if (m_names.insert(name).second) return name;
         }
     }
+    // The semaphore file's record: its first four bytes (the login slots follow).
     static std::vector<std::uint8_t> semaphoreRecord(const std::string& table) {
-        return readBytes(IndexSemaphoreFile(table));
+        std::vector<std::uint8_t> bytes = readBytes(IndexSemaphoreFile(table));
+        bytes.resize(4);
+        return bytes;
     }
 
     std::mt19937 m_random{5};
