@@ -99,23 +99,19 @@ void TTzFileDataSet::UnLock() {
 
 namespace {
 
-// How long a write waits silently for the memo file's and the index's write locks, which other
-// programs hold only for the moment of their own write, before the lock-failure event is asked.
-constexpr std::uint64_t kSharedLockWaitMs = 2000;
-
 // The locks of one write, released in reverse order however the write ends.
 class WriteLocks {
 public:
     ~WriteLocks() { release(); }
-    bool take(bool (*lock)(), bool memo, bool index) {
+    bool take(bool (*lock)(), bool memo, bool index, std::uint64_t waitMs) {
         if (!lock()) return false;
         m_table = true;
         if (memo) {
-            if (!engine::LockMemoFile(kSharedLockWaitMs)) return false;
+            if (!engine::LockMemoFile(waitMs)) return false;
             m_memo = true;
         }
         if (index) {
-            if (!engine::TryBeginIndexWrite(kSharedLockWaitMs)) return false;
+            if (!engine::TryBeginIndexWrite(waitMs)) return false;
             m_index = true;
         }
         return true;
@@ -156,7 +152,7 @@ void TTzFileDataSet::lockedWrite(bool (*lock)(), void (*operation)(),
         retry = false;
         if (!selectArea(areaOperation)) return;
         WriteLocks locks;
-        if (locks.take(lock, !m_pendingMemos.empty(), engine::IndexIsOpen())) {
+        if (locks.take(lock, !m_pendingMemos.empty(), engine::IndexIsOpen(), SharedLockWaitMs)) {
             engine::EngineStatus = 0;
             if (!writePendingMemos(insert)) return;
             try {

@@ -72,6 +72,10 @@ public:
     std::function<void(TTzFileDataSet& sender, bool& retry)> OnALockFailedOnInsert;
     std::function<void(TTzFileDataSet& sender, bool& retry)> OnRLockFailedOnDelete;
     std::function<void(TTzFileDataSet& sender, bool& retry)> OnRLockFailedOnPost;
+    // How long a write waits silently for the memo file's and the shared index's write locks
+    // (held by other programs only for the moment of their own writes) before the event above
+    // is asked, in milliseconds.
+    inline static std::uint64_t SharedLockWaitMs = 2000;
 
     // The production index file: the table's name with the extension ".MDX".
     std::string IndexFileName() const;
