@@ -86,6 +86,9 @@ int ReloadCount() { return g_reloads; }
 bool ReloadTagHeaders(TIndexArea& ia, TWorkArea& area) {
     ++g_reloads;
     ia.index.file.invalidate();
+    // Another program changed the index: a walk may meet a record again under its new key, so
+    // only the steps since now count against the table's size.
+    ia.walk = 0;
     RefreshRecordCount(area);
     for (auto& tag : ia.tags) {
         TagTree::Drop(tag->cursor);

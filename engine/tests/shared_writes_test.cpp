@@ -122,6 +122,37 @@ TEST_F(SharedWritesTest, AWalkEndsAtTheEndWhileAnotherProgramAppends) {
     }
 }
 
+TEST_F(SharedWritesTest, AWalkMeetsRecordsAgainUnderTheirNewKeys) {
+    // Another writer keeps renaming the record behind the walk to a key just ahead of it, so the
+    // walk takes more steps than the table has records: that is no damaged index.
+    const std::string file = namesTable(2);
+    Select(1);
+    Use(file);
+    SetIndexTo();
+    GoTop();
+    Select(2);
+    Use(file + " ALIAS WRITER");
+    SetIndexTo();
+    SetOrderTo(0);
+    std::string key = "n0000";
+    for (int step = 0; step < 6; ++step) {
+        Select(1);
+        const std::uint32_t behind = RecNo() == 1 ? 2 : 1;
+        Select(2);
+        Go(behind);
+        ASSERT_TRUE(RLock());
+        key += "x";
+        setC(1, key);
+        Replace();
+        Unlock();
+        Select(1);
+        Skip(1);
+        ASSERT_FALSE(dEOF()) << "step " << step;
+        EXPECT_EQ(RecNo(), behind);
+        EXPECT_EQ(getC(1), key + std::string(12 - key.size(), ' '));
+    }
+}
+
 TEST_F(SharedWritesTest, LoginsOfProgramsThatEndedWithoutLoggingOutAreCleared) {
     const std::string file = namesTable(10);
     mdx::SetSemaphoreLimitsForTesting(-1, 3000);
