@@ -177,6 +177,8 @@ void TTzFileDataSet::appendWithLock() {
 }
 
 void TTzFileDataSet::deleteWithLock() {
+    // Deleting abandons an edit: its memos are never written.
+    m_pendingMemos.clear();
     lockedWrite(&engine::RLock, &engine::DeleteRec, OnRLockFailedOnDelete, "Delete", "Delete", false);
 }
 

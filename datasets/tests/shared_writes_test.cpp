@@ -103,6 +103,14 @@ TEST_F(SharedWritesTest, AMemoEditThatIsNotWrittenLeavesTheRecordsMemoAsItWas) {
     t->open();
     EXPECT_EQ(memoOf(*t, "a"), longText('x'));
     EXPECT_EQ(memoOf(*t, "e"), "memo of e");
+
+    // Deleting in the middle of an edit abandons the edit's memo; the deleted record keeps its own.
+    ASSERT_TRUE(t->FindExact("b"));
+    t->edit();
+    t->SetMField("memo", {longText('z')});
+    t->remove();
+    add(*t, "f", 6, longText('f'));
+    EXPECT_EQ(memoOf(*t, "b"), "memo of b");
 }
 
 TEST_F(SharedWritesTest, AMemoWriteWaitsForAnotherProgramsMemoWrite) {
