@@ -117,7 +117,9 @@ TEST_F(SharedWritesTest, AMemoWriteWaitsForAnotherProgramsMemoWrite) {
     auto t = filled();
     const std::string file = engine::CurrentArea()->fileName;
     {
-        // Another program writes a memo for a moment: this one waits without asking anybody.
+        // Another program writes a memo for a moment: this one waits without asking anybody
+        // (given room for a busy machine).
+        TTzFileDataSet::SharedLockWaitMs = 10000;
         LockHolder other(file, "memo");
         ASSERT_EQ(other.line(), "locked");
         std::thread releaser([&other] {

@@ -85,15 +85,19 @@ TEST_F(SharedWritesTest, AWalkEndsAtTheEndWhileAnotherProgramAppends) {
         // the step settles on the end (the move's read registration ends in between).
         // In record order the step has no such moment: the other program appends once this
         // program stands at the end.
-        IndexHelper other({"usetable:" + file, "ready", "append:1:zz", "close"});
+        IndexHelper other({"usetable:" + file, "ready", "go", "append:1:zz", "close"});
         ASSERT_EQ(other.line(), "ready");
+        auto appendThere = [&other] {
+            other.go();
+            EXPECT_EQ(other.line(), "appended");
+        };
         if (indexed) {
-            atSemaphoreLock(2, [&other] { EXPECT_EQ(other.line(), "appended"); });
+            atSemaphoreLock(2, appendThere);
             Skip(1);
             fault::ClearFaultRules();
         } else {
             Skip(1);
-            EXPECT_EQ(other.line(), "appended");
+            appendThere();
         }
         EXPECT_EQ(other.finish(), 0);
         EXPECT_EQ(EngineStatus, 0);

@@ -3,6 +3,7 @@
 //   use:<table>          opens the table shared with its production index (tag 1 controls)
 //   usetable:<table>     opens the table shared without its index
 //   ready                prints "ready"
+//   go                   waits for a line on standard input (or its end)
 //   readuntil            walks the controlling tag top to bottom again and again until standard
 //                        input closes, printing "walked <entries>" after each walk, then
 //                        "walks <n> bad <m> reloads <r>": bad counts walks whose names were not
@@ -74,6 +75,10 @@ inline int RunIndexHelper(int argc, char** argv, FILE* out) {
                 SetIndexTo();
             } else if (cmd == "usetable") {
                 Use(arg);
+            } else if (cmd == "go") {
+                char c = 0;
+                while (::read(0, &c, 1) == 1 && c != '\n') {
+                }
             } else if (cmd == "ready") {
                 std::fprintf(out, "ready\n");
                 std::fflush(out);

@@ -77,6 +77,8 @@ public:
         while ((c = std::fgetc(m_out)) != EOF && c != '\n') s.push_back(char(c));
         return s;
     }
+    // Sends one line to its standard input (the "go" command waits for it).
+    void go() { EXPECT_EQ(::write(m_in, "\n", 1), 1); }
     // Ends the helper at once, as a crash or a killed program would end.
     void kill() {
         if (m_pid > 0) ::kill(m_pid, SIGKILL);
