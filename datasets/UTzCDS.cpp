@@ -318,12 +318,16 @@ bool TTzDataSet::openCursor() {
     engine::Settings.HideDeleted = HideDeletedRecs;
     const int area = engine::CurrentWorkArea();
     if (!openTable(m_dbfFileName)) {
-        // A table-open step that failed may have left its area occupied.
+        // A table-open step that failed may have left its area occupied. Closing it resets the
+        // engine's status, so the failure is kept for the user and put back afterwards.
+        const int status = engine::EngineStatus;
+        const std::string message = engine::LastErrorMessage();
         if (engine::AreaAt(area) && area != m_workArea) {
             engine::HaltOffGuard quiet;
             engine::SelectInternal(area);
             engine::Use("");
         }
+        if (status != 0) engine::NoteError(status, message);
         return false;
     }
     m_workArea = engine::CurrentWorkArea();
@@ -715,7 +719,15 @@ void TTzDataSet::dataEvent(DataEvent event, std::intptr_t info) {
 
 void TTzCDataSet::AppendRec() {
     if (!selectArea("AppendRec")) return;
-    engine::Append();
+    if (writePendingMemos(true)) {
+        try {
+            engine::Append();
+        } catch (...) {
+            settlePendingMemos(false);
+            throw;
+        }
+        settlePendingMemos(engine::EngineStatus == 0);
+    }
     afterEngineOperation();
 }
 
@@ -743,7 +755,15 @@ bool TTzCDataSet::Pack() {
 
 void TTzCDataSet::ReplaceRec() {
     if (!selectArea("ReplaceRec")) return;
-    engine::Replace();
+    if (writePendingMemos(false)) {
+        try {
+            engine::Replace();
+        } catch (...) {
+            settlePendingMemos(false);
+            throw;
+        }
+        settlePendingMemos(engine::EngineStatus == 0);
+    }
     afterEngineOperation();
 }
 

@@ -87,6 +87,11 @@ protected:
     virtual void replaceWithLock() = 0;
     // Called after every change of the data (the virtual table notes that it changed).
     virtual void noteChange() {}
+    // Memo texts set during an edit reach the memo file only together with their record: they
+    // are written just before it (insert: for a new record), and the record's old memos are
+    // freed only once the record is written. False after a failure (nothing written then).
+    virtual bool writePendingMemos(bool /*insert*/) { return true; }
+    virtual void settlePendingMemos(bool /*written*/) {}
 
     // Makes the work area current and applies this table's engine switches; reports 1103 and
     // asks the program to end when the component is not open.

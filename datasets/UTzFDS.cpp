@@ -10,6 +10,7 @@
 #include "engine/dbf_file.h"
 #include "engine/errors.h"
 #include "engine/file_helpers.h"
+#include "engine/memo_lines.h"
 #include "engine/navigation.h"
 #include "engine/settings.h"
 #include "engine/workarea.h"
@@ -96,24 +97,74 @@ void TTzFileDataSet::UnLock() {
     if (selectArea("UnLock")) engine::Unlock();
 }
 
+namespace {
+
+// The locks of one write, released in reverse order however the write ends.
+class WriteLocks {
+public:
+    ~WriteLocks() { release(); }
+    bool take(bool (*lock)(), bool memo, bool index, std::uint64_t waitMs) {
+        if (!lock()) return false;
+        m_table = true;
+        if (memo) {
+            if (!engine::LockMemoFile(waitMs)) return false;
+            m_memo = true;
+        }
+        if (index) {
+            if (!engine::TryBeginIndexWrite(waitMs)) return false;
+            m_index = true;
+        }
+        return true;
+    }
+    void release() {
+        if (m_index) engine::EndIndexWrite();
+        if (m_memo) engine::UnlockMemoFile();
+        if (m_table) engine::Unlock();
+        m_index = m_memo = m_table = false;
+    }
+
+private:
+    bool m_table = false;
+    bool m_memo = false;
+    bool m_index = false;
+};
+
+std::int32_t storedBlock(std::string_view digits) {
+    std::int64_t value = 0;
+    for (char c : digits) {
+        if (c >= '0' && c <= '9')
+            value = value * 10 + (c - '0');
+        else if (c != ' ')
+            return 0;
+        if (value > 0x7FFFFFFF) return 0;
+    }
+    return std::int32_t(value);
+}
+
+}  // namespace
+
 void TTzFileDataSet::lockedWrite(bool (*lock)(), void (*operation)(),
                                  const std::function<void(TTzFileDataSet&, bool&)>& onFailure, const char* what,
-                                 std::string_view areaOperation) {
+                                 std::string_view areaOperation, bool insert) {
     if (!getCanModify()) return;
     bool retry = false;
     do {
         retry = false;
         if (!selectArea(areaOperation)) return;
-        if (lock()) {
+        WriteLocks locks;
+        if (locks.take(lock, !m_pendingMemos.empty(), engine::IndexIsOpen(), SharedLockWaitMs)) {
+            engine::EngineStatus = 0;
+            if (!writePendingMemos(insert)) return;
             try {
                 operation();
             } catch (...) {
-                engine::Unlock();
+                settlePendingMemos(false);
                 throw;
             }
-            engine::Unlock();
+            settlePendingMemos(engine::EngineStatus == 0);
             return;
         }
+        locks.release();
         if (onFailure)
             onFailure(*this, retry);
         else
@@ -122,15 +173,94 @@ void TTzFileDataSet::lockedWrite(bool (*lock)(), void (*operation)(),
 }
 
 void TTzFileDataSet::appendWithLock() {
-    lockedWrite(&engine::ALock, &engine::Append, OnALockFailedOnInsert, "Insert", "Post");
+    lockedWrite(&engine::ALock, &engine::Append, OnALockFailedOnInsert, "Insert", "Post", true);
 }
 
 void TTzFileDataSet::deleteWithLock() {
-    lockedWrite(&engine::RLock, &engine::DeleteRec, OnRLockFailedOnDelete, "Delete", "Delete");
+    // Deleting abandons an edit: its memos are never written.
+    m_pendingMemos.clear();
+    lockedWrite(&engine::RLock, &engine::DeleteRec, OnRLockFailedOnDelete, "Delete", "Delete", false);
 }
 
 void TTzFileDataSet::replaceWithLock() {
-    lockedWrite(&engine::RLock, &engine::Replace, OnRLockFailedOnPost, "Post", "Post");
+    lockedWrite(&engine::RLock, &engine::Replace, OnRLockFailedOnPost, "Post", "Post", false);
+}
+
+// --- Memos written with their record -------------------------------------------------------------
+
+void TTzFileDataSet::setPendingMemo(int field, std::string bytes, engine::BlobCharset charset) {
+    m_pendingMemos[field] = PendingMemo{std::move(bytes), charset};
+}
+
+const TTzFileDataSet::PendingMemo* TTzFileDataSet::pendingMemo(int field) const {
+    auto it = m_pendingMemos.find(field);
+    return it == m_pendingMemos.end() ? nullptr : &it->second;
+}
+
+std::int32_t TTzFileDataSet::blockOnDisk(int field) {
+    const std::uint32_t record = engine::RecNo();
+    if (record < 1 || record > engine::RecCount()) return 0;
+    return storedBlock(engine::Peek(field, record));
+}
+
+bool TTzFileDataSet::writePendingMemos(bool insert) {
+    m_storedMemos.clear();
+    for (const auto& [field, memo] : m_pendingMemos) {
+        // A new record owns no memo yet; an existing one owns what its record holds in the file,
+        // which another program may have changed since this one read it.
+        const std::int32_t oldBlock = insert ? 0 : blockOnDisk(field);
+        std::int32_t newBlock = 0;
+        if (!memo.bytes.empty()) {
+            if (memo.charset == engine::BlobCharset::None) {
+                newBlock = engine::SetBlobField(0, memo.bytes.data(), memo.bytes.size());
+            } else {
+                newBlock = engine::CreateBlobDescriptor(0, engine::BlobMode::Write, memo.bytes.size(), memo.charset);
+                if (newBlock != 0) engine::WriteBlobStream(memo.bytes.data(), memo.bytes.size());
+                engine::DestroyBlobDescriptor();
+            }
+        }
+        if (engine::EngineStatus != 0) {
+            const int status = engine::EngineStatus;
+            settlePendingMemos(false);
+            engine::EngineStatus = status;
+            return false;
+        }
+        std::uint8_t* value = engine::FieldAddress(field);
+        std::int32_t valueBlock = 0;
+        std::memcpy(&valueBlock, value, 4);
+        std::memcpy(value, &newBlock, 4);
+        m_storedMemos.push_back({field, oldBlock, newBlock, valueBlock});
+    }
+    return true;
+}
+
+void TTzFileDataSet::settlePendingMemos(bool written) {
+    // Freeing reports through the engine; the write's own status is what the caller sees.
+    const int status = engine::EngineStatus;
+    {
+        engine::HaltOffGuard quiet;
+        for (const StoredMemo& m : m_storedMemos) {
+            if (written) {
+                if (m.oldBlock > 0 && m.oldBlock != m.newBlock) engine::SetBlobField(m.oldBlock, nullptr, 0);
+            } else {
+                if (m.newBlock > 0) engine::SetBlobField(m.newBlock, nullptr, 0);
+                std::memcpy(engine::FieldAddress(m.field), &m.valueBlock, 4);
+            }
+        }
+    }
+    engine::EngineStatus = status;
+    m_storedMemos.clear();
+    m_pendingMemos.clear();
+}
+
+void TTzFileDataSet::internalCancel() {
+    m_pendingMemos.clear();
+    TTzCDataSet::internalCancel();
+}
+
+void TTzFileDataSet::closeTable() {
+    m_pendingMemos.clear();
+    TTzCDataSet::closeTable();
 }
 
 // --- Memos -------------------------------------------------------------------------------------
@@ -139,6 +269,10 @@ void TTzFileDataSet::GetMField(std::string_view name, std::vector<std::string>& 
     lines.clear();
     int n = checkedField(name, 'M', "GetMField");
     if (!n) return;
+    if (const PendingMemo* pending = pendingMemo(n)) {
+        lines = engine::SplitMemoLines(pending->bytes);
+        return;
+    }
     std::int32_t block = blockAt(valueOf(n));
     if (block == 0) return;
     lines = engine::ReadMemoLines(block);
@@ -152,19 +286,20 @@ void TTzFileDataSet::SetMField(std::string_view name, const std::vector<std::str
     edit();
     int n = checkedField(name, 'M', "SetMField");
     if (!n) return;
-    std::vector<std::string> stored = lines;
-    if (TableLanguage == tlOem)
-        for (std::string& line : stored)
-            engine::AnsiToOemBuffer(reinterpret_cast<std::uint8_t*>(line.data()), line.size());
-    std::int32_t block = engine::WriteMemoLines(blockAt(valueOf(n)), stored);
+    setPendingMemo(n, engine::JoinMemoLines(lines),
+                   TableLanguage == tlOem ? engine::BlobCharset::Translate : engine::BlobCharset::None);
     selectArea("SetMField");
-    std::memcpy(valueOf(n), &block, 4);
     endSet();
 }
 
 std::size_t TTzFileDataSet::GetBlobField(std::string_view name, void* buffer, std::size_t size) {
     int n = checkedField(name, 'M', "GetBlobField");
     if (!n) return 0;
+    if (const PendingMemo* pending = pendingMemo(n)) {
+        const std::size_t count = std::min(size, pending->bytes.size());
+        std::memcpy(buffer, pending->bytes.data(), count);
+        return count;
+    }
     std::int32_t block = blockAt(valueOf(n));
     return block == 0 ? 0 : engine::GetBlobField(block, buffer, size);
 }
@@ -174,9 +309,8 @@ void TTzFileDataSet::SetBlobField(std::string_view name, const void* buffer, std
     edit();
     int n = checkedField(name, 'M', "SetBlobField");
     if (!n) return;
-    std::int32_t block = engine::SetBlobField(blockAt(valueOf(n)), buffer, size);
+    setPendingMemo(n, std::string(static_cast<const char*>(buffer), size), engine::BlobCharset::None);
     selectArea("SetBlobField");
-    std::memcpy(valueOf(n), &block, 4);
     endSet();
 }
 
@@ -192,18 +326,22 @@ TTzBlobStream::TTzBlobStream(TTzFileDataSet& dataSet, DataField& field, BlobStre
     RecordBuffer* row = dataSet.activeRecBuf();
     if (!row || !dataSet.selectArea("CreateBlobStream")) return;
     const TDTField& f = dataSet.fieldProps().at(std::size_t(field.fieldNo() - 1));
-    std::uint8_t* slot = row->data() + f.bufferOffset;
-    const std::int32_t block = blockAt(slot);
-    m_hadMemo = block != 0;
-    const auto charset = dataSet.TableLanguage == tlOem ? engine::BlobCharset::Decide : engine::BlobCharset::None;
-    if (mode == BlobStreamMode::Read) {
-        if (block == 0) return;
-        m_open = engine::CreateBlobDescriptor(block, engine::BlobMode::Read, std::nullopt, charset) != 0;
+    const std::int32_t block = blockAt(row->data() + f.bufferOffset);
+    const TTzFileDataSet::PendingMemo* pending = dataSet.pendingMemo(field.fieldNo());
+    m_hadMemo = pending ? !pending->bytes.empty() : block != 0;
+    if (mode == BlobStreamMode::Write) {
+        // Collected here and written with the record (see writePendingMemos).
+        m_buffered = m_open = true;
         return;
     }
-    std::int32_t newBlock = engine::CreateBlobDescriptor(block, engine::BlobMode::Write, std::nullopt, charset);
-    m_open = engine::EngineStatus == 0;
-    std::memcpy(slot, &newBlock, 4);
+    if (pending) {
+        m_bytes = pending->bytes;
+        m_buffered = m_open = true;
+        return;
+    }
+    if (block == 0) return;
+    const auto charset = dataSet.TableLanguage == tlOem ? engine::BlobCharset::Decide : engine::BlobCharset::None;
+    m_open = engine::CreateBlobDescriptor(block, engine::BlobMode::Read, std::nullopt, charset) != 0;
 }
 
 TTzBlobStream::~TTzBlobStream() {
@@ -211,16 +349,15 @@ TTzBlobStream::~TTzBlobStream() {
     try {
         if (!m_dataSet.selectArea("DestroyBlobStream")) return;
         if (m_mode == BlobStreamMode::Write) {
-            RecordBuffer& row = m_dataSet.activeBuffer();
-            const TDTField& f = m_dataSet.fieldProps().at(std::size_t(m_field.fieldNo() - 1));
-            if (m_written == 0 && m_hadMemo) {
-                const std::int32_t none = 0;
-                std::memcpy(row.data() + f.bufferOffset, &none, 4);
+            if (m_written > 0 || m_hadMemo) {
+                // Nothing written to a field that had a memo empties it.
+                const auto charset =
+                    m_dataSet.TableLanguage == tlOem ? engine::BlobCharset::Decide : engine::BlobCharset::None;
+                m_dataSet.setPendingMemo(m_field.fieldNo(), m_written > 0 ? std::move(m_bytes) : std::string(),
+                                         charset);
+                m_dataSet.dataEvent(DataEvent::FieldChange, m_field.fieldNo());
             }
-            m_dataSet.copyBufferToEngine(row);
-            engine::DestroyBlobDescriptor();
-            if (m_written > 0 || m_hadMemo) m_dataSet.dataEvent(DataEvent::FieldChange, m_field.fieldNo());
-        } else {
+        } else if (!m_buffered) {
             engine::DestroyBlobDescriptor();
         }
     } catch (...) {
@@ -229,19 +366,34 @@ TTzBlobStream::~TTzBlobStream() {
 }
 
 std::size_t TTzBlobStream::read(void* buffer, std::size_t count) {
-    if (!m_open || !m_dataSet.selectArea("ReadBlobStream")) return 0;
+    if (!m_open) return 0;
+    if (m_buffered) {
+        const std::size_t n = m_position < m_bytes.size() ? std::min(count, m_bytes.size() - m_position) : 0;
+        std::memcpy(buffer, m_bytes.data() + m_position, n);
+        m_position += n;
+        return n;
+    }
+    if (!m_dataSet.selectArea("ReadBlobStream")) return 0;
     return engine::ReadBlobStream(buffer, count);
 }
 
 std::size_t TTzBlobStream::write(const void* buffer, std::size_t count) {
-    if (!m_open || !m_dataSet.selectArea("WriteBlobStream")) return 0;
-    std::size_t n = engine::WriteBlobStream(buffer, count);
-    m_written += n;
-    return n;
+    if (!m_open || m_mode != BlobStreamMode::Write) return 0;
+    if (m_position + count > m_bytes.size()) m_bytes.resize(m_position + count);
+    std::memcpy(m_bytes.data() + m_position, buffer, count);
+    m_position += count;
+    m_written += count;
+    return count;
 }
 
 std::int64_t TTzBlobStream::seek(std::int64_t offset, int origin) {
-    if (!m_open || !m_dataSet.selectArea("SeekBlobStream")) return 0;
+    if (!m_open) return 0;
+    if (m_buffered) {
+        std::int64_t base = origin == 1 ? std::int64_t(m_position) : origin == 2 ? std::int64_t(m_bytes.size()) : 0;
+        m_position = std::size_t(std::max<std::int64_t>(0, base + offset));
+        return std::int64_t(m_position);
+    }
+    if (!m_dataSet.selectArea("SeekBlobStream")) return 0;
     return engine::SeekBlobStream(offset, origin);
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "UCommon.h"
 #include "UTzCDS.h"
+#include "engine/Memo.h"
 
 namespace zelko::datasets {
 
@@ -37,6 +39,11 @@ private:
     bool m_open = false;
     bool m_hadMemo = false;
     std::size_t m_written = 0;
+    // Write mode, and reading a memo not yet written: the content, kept until the record is
+    // written (see TTzFileDataSet::writePendingMemos).
+    bool m_buffered = false;
+    std::string m_bytes;
+    std::size_t m_position = 0;
 };
 
 class TTzFileDataSet : public TTzCDataSet {
@@ -65,6 +72,10 @@ public:
     std::function<void(TTzFileDataSet& sender, bool& retry)> OnALockFailedOnInsert;
     std::function<void(TTzFileDataSet& sender, bool& retry)> OnRLockFailedOnDelete;
     std::function<void(TTzFileDataSet& sender, bool& retry)> OnRLockFailedOnPost;
+    // How long a write waits silently for the memo file's and the shared index's write locks
+    // (held by other programs only for the moment of their own writes) before the event above
+    // is asked, in milliseconds.
+    inline static std::uint64_t SharedLockWaitMs = 2000;
 
     // The production index file: the table's name with the extension ".MDX".
     std::string IndexFileName() const;
@@ -114,15 +125,41 @@ protected:
     // Builds the index file from IndexList and opens it.
     bool makeIndexFile(const std::string& indexFile);
     // Runs the engine operation under the lock, asking the event (or showing the message)
-    // while the lock is refused.
+    // while the lock is refused. The lock includes what the write needs besides the record: the
+    // memo file's write lock when memos are pending, the index's write side when it is shared.
     void lockedWrite(bool (*lock)(), void (*operation)(),
                      const std::function<void(TTzFileDataSet&, bool&)>& onFailure, const char* what,
-                     std::string_view areaOperation);
+                     std::string_view areaOperation, bool insert);
     bool find(std::string_view key, bool exact, std::string_view operation);
+
+    bool writePendingMemos(bool insert) override;
+    void settlePendingMemos(bool written) override;
+    void internalCancel() override;
+    void closeTable() override;
 
 private:
     friend class TTzBlobStream;
+
+    // A memo's new content, as the program gave it (ANSI), and how the memo layer converts it.
+    struct PendingMemo {
+        std::string bytes;
+        engine::BlobCharset charset = engine::BlobCharset::None;
+    };
+    // A pending memo written for the record being written: what to free afterwards.
+    struct StoredMemo {
+        int field = 0;
+        std::int32_t oldBlock = 0;    // the record's memo in the file, freed once it is written
+        std::int32_t newBlock = 0;    // freed again when the record is not written
+        std::int32_t valueBlock = 0;  // the value record's block before, put back then
+    };
+    void setPendingMemo(int field, std::string bytes, engine::BlobCharset charset);
+    const PendingMemo* pendingMemo(int field) const;
+    // The block the record's field holds in the file now (under the record lock: the true one).
+    std::int32_t blockOnDisk(int field);
+
     bool m_exclusive = false;
+    std::map<int, PendingMemo> m_pendingMemos;  // by field number
+    std::vector<StoredMemo> m_storedMemos;
 };
 
 // The table component the application declares.

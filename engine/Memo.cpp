@@ -25,7 +25,9 @@ namespace {
 
 // The byte other programs lock too while they write memos.
 constexpr std::uint64_t kMemoLockOffset = 10;
-constexpr int kMemoLockTries = 11;
+// Another program's memo write takes milliseconds, but a busy machine can stretch that: a
+// writer waits this long before it reports the lock refused.
+constexpr std::uint64_t kMemoLockWaitMs = 5000;
 // Pieces in which the OEM/ANSI decision is taken.
 constexpr std::size_t kCharsetPiece = 32767;
 
@@ -50,6 +52,7 @@ public:
     OpenMode mode;
     bool holdsLock = false;
     bool lockPlaced = false;
+    bool heldByCaller = false;  // LockMemoFile: kept across writes until UnlockMemoFile
     BlobDescriptor blob;
 };
 
@@ -103,18 +106,15 @@ std::string memoPathFor(const std::string& table, MemoType type) {
 
 bool placesLocks(const TWorkArea& a) { return Settings.SharingOn && !a.exclusive; }
 
-bool lockMemo(TWorkArea& a, MemoFile& m, std::string_view op) {
+// Takes the memo write lock, waiting up to waitMs for another writer to finish; false (nothing
+// reported) when it stays refused.
+bool placeMemoLock(TWorkArea& a, MemoFile& m, std::uint64_t waitMs) {
     if (m.holdsLock) return true;
     if (placesLocks(a)) {
-        int code = 0;
-        for (int i = 0; i < kMemoLockTries; ++i) {
-            code = m.store.file().lock(kMemoLockOffset, 1);
-            if (code == 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (code != 0) {
-            ReportError(1017, where(m, op));
-            return false;
+        const std::uint64_t start = TickCount();
+        for (int attempt = 0; m.store.file().lock(kMemoLockOffset, 1) != 0; ++attempt) {
+            if (TickCount() - start >= waitMs) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(attempt < 50 ? 100 : 1000));
         }
         m.lockPlaced = true;
     }
@@ -122,9 +122,15 @@ bool lockMemo(TWorkArea& a, MemoFile& m, std::string_view op) {
     return true;
 }
 
-// Releases the write lock; the code of a failed unlock (not reported).
+bool lockMemo(TWorkArea& a, MemoFile& m, std::string_view op) {
+    if (placeMemoLock(a, m, kMemoLockWaitMs)) return true;
+    ReportError(1017, where(m, op));
+    return false;
+}
+
+// Releases the write lock unless the caller keeps it; the code of a failed unlock (not reported).
 int unlockMemo(MemoFile& m) {
-    if (!m.holdsLock) return 0;
+    if (!m.holdsLock || m.heldByCaller) return 0;
     m.holdsLock = false;
     if (!m.lockPlaced) return 0;
     m.lockPlaced = false;
@@ -287,6 +293,7 @@ public:
         if (!m) return;
         int code = 0;
         if (m->blob.active && m->blob.mode == BlobMode::Write) code = finishWrite(*m, true);
+        m->heldByCaller = false;
         if (int c = unlockMemo(*m); code == 0) code = c;
         m->store.close();
         const std::string name = m->name;
@@ -408,8 +415,7 @@ bool MemoLayerImpl::PackMemo(TWorkArea& area) {
     }
     fresh.close();
     m->store.close();
-    if (std::rename(packed.c_str(), m->name.c_str()) != 0) {
-        code = DosCodeFromErrno(errno);
+    if (code = RenameFile(packed, m->name); code != 0) {
         m->store.open(m->name, m->mode, type);
         ReportError(code, "Cannot replace " + m->name + " [PackMemofile]");
         return false;
@@ -588,6 +594,26 @@ void SetMemo(int field, std::string_view text) {
     std::uint8_t* value = FieldAddress(field);
     const std::int32_t block = SetMemoText(blockIn(value), text);
     if (EngineStatus == 0) std::memcpy(value, &block, 4);
+}
+
+bool LockMemoFile(std::uint64_t waitMs) {
+    TWorkArea* a = nullptr;
+    MemoFile* m = requireMemo("LockMemoFile", &a);
+    if (!m) return false;
+    if (!placeMemoLock(*a, *m, waitMs)) {
+        EngineStatus = 33;
+        return false;
+    }
+    m->heldByCaller = true;
+    return true;
+}
+
+void UnlockMemoFile() {
+    TWorkArea* a = CurrentArea();
+    MemoFile* m = a ? memoOf(*a) : nullptr;
+    if (!m || !m->heldByCaller) return;
+    m->heldByCaller = false;
+    if (unlockMemo(*m) != 0) NoteError(1018, where(*m, "UnlockMemoFile"));
 }
 
 std::vector<std::string> ReadMemoLines(std::int32_t block) { return SplitMemoLines(GetMemoText(block)); }

@@ -56,6 +56,14 @@ std::size_t GetBlobField(std::int32_t block, void* buffer, std::size_t count);
 // count 0 deletes the memo (a dBase IV file frees its blocks) and returns 0.
 std::int32_t SetBlobField(std::int32_t block, const void* buffer, std::size_t count);
 
+// --- The memo write lock held across several writes ---------------------------------------------
+
+// Takes the current area's memo write lock, waiting up to waitMs (0: one try) for another
+// program's memo write to finish; reports nothing. True when held: memo writes keep it until
+// UnlockMemoFile (or the table closes). False with status 33 when it stays refused.
+bool LockMemoFile(std::uint64_t waitMs = 0);
+void UnlockMemoFile();
+
 // --- Whole texts and lines ---------------------------------------------------------------------
 
 // The whole text of the memo at the block ("" for block 0).

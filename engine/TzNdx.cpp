@@ -125,4 +125,18 @@ MdxIndexLayer g_layer;
 
 void IndexInit() { InstallIndexLayer(&g_layer); }
 
+bool TryBeginIndexWrite(std::uint64_t waitMs) {
+    Current c = current();
+    if (!c) return true;
+    bool refused = false;
+    if (TryBeginWrite(*c.ia, *c.area, waitMs, &refused)) return true;
+    if (refused) EngineStatus = 33;
+    return false;
+}
+
+void EndIndexWrite() {
+    Current c = current();
+    if (c) EndWrite(*c.ia);
+}
+
 }  // namespace zelko::engine

@@ -111,4 +111,11 @@ void SetIndexSemaphoreDirectory(std::string directory);
 // Erases a table's semaphore file unless a program has it open; true when it is gone.
 bool EraseIndexSemaphore(std::string_view tableFile);
 
+// Takes the write side of the current area's index semaphore ahead of an append or replace,
+// waiting up to waitMs for other programs' readers; reports nothing. True when held (or when the
+// area has no shared index): appends and replaces made meanwhile keep it until EndIndexWrite.
+// False with status 33 when readers stayed registered.
+bool TryBeginIndexWrite(std::uint64_t waitMs);
+void EndIndexWrite();
+
 }  // namespace zelko::engine

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "codepage.h"
 #include "dates.h"
 #include "errors.h"
 #include "text.h"
 #include "layers.h"
+#include "os_misc.h"
 
 namespace zelko::engine {
 
@@ -404,9 +407,52 @@ bool PutDeletionFlag(TWorkArea& area, std::uint32_t n, std::string_view operatio
     return true;
 }
 
+namespace {
+
+// How long a flush waits for another program's append to finish before it gives up the end mark.
+constexpr std::uint64_t kFlushLockWaitMs = 3000;
+
+// In shared use another program may append at any moment: the header's count and the end mark
+// are only true while nobody can append, so they are written under the append lock (or the file
+// lock this area already holds), from a count read under it.
+class CountLock {
+public:
+    explicit CountLock(TWorkArea& area) : m_area(area) {
+        const bool shared = Settings.SharingOn && !area.exclusive;
+        if (!shared || area.lockState == LockState::File || area.lockState == LockState::Append) {
+            m_held = true;
+            return;
+        }
+        const std::uint64_t start = TickCount();
+        for (int attempt = 0;; ++attempt) {
+            if (area.file.lock(Settings.LockOffsetBase + 1, 1) == 0) {
+                m_held = m_placed = true;
+                return;
+            }
+            if (TickCount() - start > kFlushLockWaitMs) return;
+            std::this_thread::sleep_for(std::chrono::microseconds(attempt < 50 ? 200 : 2000));
+        }
+    }
+    ~CountLock() {
+        if (m_placed) m_area.file.unlock(Settings.LockOffsetBase + 1, 1);
+    }
+    // Nobody else can append while this lives.
+    bool held() const { return m_held; }
+
+private:
+    TWorkArea& m_area;
+    bool m_held = false;
+    bool m_placed = false;
+};
+
+}  // namespace
+
 bool FlushDbf(TWorkArea& area, bool flushBuffers) {
     if (area.isVirtual || !area.file.isOpen()) return true;
     if (area.writeState == WriteState::Modified || area.writeState == WriteState::Appended) {
+        CountLock lock(area);
+        // The file may hold records this program has not seen; the header never counts fewer.
+        if (!area.exclusive) area.recordCount = std::max(area.recordCount, RecordCountFromSize(area));
         auto& h = area.header.bytes;
         int code = 0;
         if (area.dbase2) {
@@ -418,7 +464,9 @@ bool FlushDbf(TWorkArea& area, bool flushBuffers) {
             put32(&h[4], area.recordCount);
             code = area.file.writeAt(0, h.data(), 32);
         }
-        if (code == 0 && area.writeState == WriteState::Appended) {
+        // Without the lock the end mark could land on a record another program is appending; it
+        // is left to that program, which writes its own when it flushes.
+        if (code == 0 && area.writeState == WriteState::Appended && lock.held()) {
             const std::uint8_t eof = kEndOfFile;
             std::uint64_t at = std::uint64_t(area.headerLength) + std::uint64_t(area.recordCount) * area.recordLength;
             code = area.file.writeAt(at, &eof, 1);

@@ -86,6 +86,9 @@ int ReloadCount() { return g_reloads; }
 bool ReloadTagHeaders(TIndexArea& ia, TWorkArea& area) {
     ++g_reloads;
     ia.index.file.invalidate();
+    // Another program changed the index: a walk may meet a record again under its new key, so
+    // only the steps since now count against the table's size.
+    ia.walk = 0;
     RefreshRecordCount(area);
     for (auto& tag : ia.tags) {
         TagTree::Drop(tag->cursor);
@@ -135,6 +138,20 @@ bool BeginWrite(TIndexArea& ia, TWorkArea& area) {
     }
 }
 
+bool TryBeginWrite(TIndexArea& ia, TWorkArea& area, std::uint64_t waitMs, bool* refused) {
+    *refused = false;
+    if (!ia.shared) return true;
+    bool changed = false;
+    if (!ia.semaphore.tryLock(&changed, waitMs, refused)) return false;
+    if (!changed) return true;
+    try {
+        return ReloadTagHeaders(ia, area);
+    } catch (...) {
+        EndWrite(ia);
+        throw;
+    }
+}
+
 void EndWrite(TIndexArea& ia) {
     if (!ia.shared) return;
     try {
@@ -164,7 +181,8 @@ std::uint32_t EntryRecord(TIndexArea& ia, TWorkArea& area, TOpenTag& tag) {
 bool SyncTag(TIndexArea& ia, TWorkArea& area, TOpenTag& tag) {
     TagCursor& cursor = tag.cursor;
     if (&tag == ia.control()) ia.walk = 0;
-    if (area.recNo > area.recordCount) RefreshRecordCount(area);
+    // A number beyond the known count is the phantom record, even when another program has
+    // since appended a record of that number: its buffer is blank and has no key in the tag.
     if (area.recNo < 1 || area.recNo > area.recordCount) {
         cursor.pos = CursorPos::AtEnd;
         cursor.eof = cursor.bof = true;

@@ -55,6 +55,9 @@ bool IndexShared(const TWorkArea& area);
 bool BeginRead(TIndexArea& ia, TWorkArea& area);
 void EndRead(TIndexArea& ia);
 bool BeginWrite(TIndexArea& ia, TWorkArea& area);
+// BeginWrite that waits at most waitMs for readers and then gives up quietly: false with
+// *refused set and nothing held.
+bool TryBeginWrite(TIndexArea& ia, TWorkArea& area, std::uint64_t waitMs, bool* refused);
 void EndWrite(TIndexArea& ia);
 
 class ReadBracket {

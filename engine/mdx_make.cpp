@@ -385,12 +385,7 @@ std::string IndexSemaphoreFile(std::string_view tableFile) { return SemaphoreFil
 void SetIndexSemaphoreDirectory(std::string directory) { SetSemaphoreDirectory(std::move(directory)); }
 
 bool EraseIndexSemaphore(std::string_view tableFile) {
-    const std::string path = SemaphoreFileName(std::string(tableFile));
-    if (!IsFile(path)) return true;
-    // Held exclusively while it is erased, so that no program opens it in between.
-    OsFile probe;
-    if (Settings.SharingOn && probe.open(path, OpenMode::Exclusive()) != 0) return false;
-    return EraseFile(path) == 0;
+    return EraseSemaphoreIfUnused(SemaphoreFileName(std::string(tableFile)));
 }
 
 }  // namespace zelko::engine

@@ -113,20 +113,49 @@ bool search(std::string_view text, bool exact) {
 
 namespace mdx {
 
-std::uint32_t NavFirst(TIndexArea& ia, TWorkArea& area) {
-    TOpenTag* tag = ia.control();
-    if (!tag) return area.recordCount >= 1 ? 1 : area.recordCount + 1;
+namespace {
+
+// The first (or last) entry of the controlling tag: its record number, or count + 1 when the tag
+// holds none.
+std::uint32_t tagEdge(TIndexArea& ia, TWorkArea& area, TOpenTag& tag, bool first) {
     ia.walk = 0;
-    TagCursor& cursor = tag->cursor;
-    if (tag->hasFor() && !tag->holdsKeys()) {
+    TagCursor& cursor = tag.cursor;
+    if (tag.hasFor() && !tag.holdsKeys()) {
         cursor.pos = CursorPos::AtEnd;
         cursor.eof = cursor.bof = true;
         return area.recordCount + 1;
     }
-    TagTree tree(ia.index, *tag);
-    if (!tree.first() || !tree.onEntry()) return area.recordCount + 1;
-    const std::uint32_t r = EntryRecord(ia, area, *tag);
+    TagTree tree(ia.index, tag);
+    if (!(first ? tree.first() : tree.last()) || !tree.onEntry()) return area.recordCount + 1;
+    const std::uint32_t r = EntryRecord(ia, area, tag);
     return r ? r : area.recordCount + 1;
+}
+
+// One entry on (direction 1) or back (-1) in the controlling tag: the record number there, or
+// the current one when there is no such entry.
+std::uint32_t tagStep(TIndexArea& ia, TWorkArea& area, TOpenTag& tag, int direction) {
+    const bool forward = direction > 0;
+    TagCursor& cursor = tag.cursor;
+    TagTree tree(ia.index, tag);
+    if (cursor.pos == CursorPos::None && !tree.restore(EntryLimit(area))) return area.recNo;
+    if (cursor.pos == (forward ? CursorPos::AtEnd : CursorPos::AtStart)) {
+        (forward ? cursor.eof : cursor.bof) = true;
+        return area.recNo;
+    }
+    if (!(forward ? tree.next() : tree.prior())) return area.recNo;
+    if (cursor.pos != CursorPos::OnEntry) return area.recNo;
+    cursor.eof = cursor.bof = false;
+    if (!countStep(ia, area, tag, direction, forward ? "_FindNextRec" : "_FindPriorRec")) return area.recNo;
+    const std::uint32_t r = EntryRecord(ia, area, tag);
+    return r ? r : area.recNo;
+}
+
+}  // namespace
+
+std::uint32_t NavFirst(TIndexArea& ia, TWorkArea& area) {
+    TOpenTag* tag = ia.control();
+    if (!tag) return area.recordCount >= 1 ? 1 : area.recordCount + 1;
+    return tagEdge(ia, area, *tag, true);
 }
 
 std::uint32_t NavLast(TIndexArea& ia, TWorkArea& area) {
@@ -135,17 +164,7 @@ std::uint32_t NavLast(TIndexArea& ia, TWorkArea& area) {
         RefreshRecordCount(area);
         return area.recordCount >= 1 ? area.recordCount : area.recordCount + 1;
     }
-    ia.walk = 0;
-    TagCursor& cursor = tag->cursor;
-    if (tag->hasFor() && !tag->holdsKeys()) {
-        cursor.pos = CursorPos::AtEnd;
-        cursor.eof = cursor.bof = true;
-        return area.recordCount + 1;
-    }
-    TagTree tree(ia.index, *tag);
-    if (!tree.last() || !tree.onEntry()) return area.recordCount + 1;
-    const std::uint32_t r = EntryRecord(ia, area, *tag);
-    return r ? r : area.recordCount + 1;
+    return tagEdge(ia, area, *tag, false);
 }
 
 std::uint32_t NavNext(TIndexArea& ia, TWorkArea& area) {
@@ -159,19 +178,7 @@ std::uint32_t NavNext(TIndexArea& ia, TWorkArea& area) {
         }
         return next;
     }
-    TagCursor& cursor = tag->cursor;
-    TagTree tree(ia.index, *tag);
-    if (cursor.pos == CursorPos::None && !tree.restore(EntryLimit(area))) return area.recNo;
-    if (cursor.pos == CursorPos::AtEnd) {
-        cursor.eof = true;
-        return area.recNo;
-    }
-    if (!tree.next()) return area.recNo;
-    if (cursor.pos != CursorPos::OnEntry) return area.recNo;
-    cursor.eof = cursor.bof = false;
-    if (!countStep(ia, area, *tag, 1, "_FindNextRec")) return area.recNo;
-    const std::uint32_t r = EntryRecord(ia, area, *tag);
-    return r ? r : area.recNo;
+    return tagStep(ia, area, *tag, 1);
 }
 
 std::uint32_t NavPrior(TIndexArea& ia, TWorkArea& area) {
@@ -181,19 +188,7 @@ std::uint32_t NavPrior(TIndexArea& ia, TWorkArea& area) {
         area.atBeginning = true;
         return area.recNo;
     }
-    TagCursor& cursor = tag->cursor;
-    TagTree tree(ia.index, *tag);
-    if (cursor.pos == CursorPos::None && !tree.restore(EntryLimit(area))) return area.recNo;
-    if (cursor.pos == CursorPos::AtStart) {
-        cursor.bof = true;
-        return area.recNo;
-    }
-    if (!tree.prior()) return area.recNo;
-    if (cursor.pos != CursorPos::OnEntry) return area.recNo;
-    cursor.eof = cursor.bof = false;
-    if (!countStep(ia, area, *tag, -1, "_FindPriorRec")) return area.recNo;
-    const std::uint32_t r = EntryRecord(ia, area, *tag);
-    return r ? r : area.recNo;
+    return tagStep(ia, area, *tag, -1);
 }
 
 }  // namespace mdx

@@ -1,5 +1,6 @@
 #include "mdx_semaphore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -21,6 +22,13 @@ constexpr int kWriterWaitSeconds = 1820 / 18;
 constexpr std::uint64_t kSemaphoreRange = 1;  // bytes 1-4 of the file
 constexpr std::uint64_t kSemaphoreLength = 4;
 constexpr std::uint8_t kMaxReaders = 127;
+// Slot locks lie far beyond the file's bytes, so that they never cover the record.
+constexpr std::uint64_t kSlotLockBase = 0x10000;
+constexpr std::uint8_t kSlotIn = 1, kSlotReading = 2, kSlotWriting = 4;
+// A waiting writer looks for programs that are gone at most this often.
+constexpr std::uint64_t kRecountEveryMs = 50;
+// How often a login starts over when the file vanishes under it or is held by an eraser.
+constexpr int kOpenAttempts = 200;
 
 std::string g_semaphoreDirectory;
 
@@ -100,13 +108,78 @@ bool IndexSemaphore::unlockFile(const char* action) {
 bool IndexSemaphore::readRecord(const char* action) {
     std::size_t got = 0;
     int code = m_file.readAt(0, m_record, sizeof m_record, &got);
-    if (code != 0 || got != sizeof m_record) return note(1202, "Cannot read: " + m_path + " " + action);
+    if (code != 0) return note(1202, "Cannot read: " + m_path + " " + action);
+    // A file just created (or written before slots existed) is shorter: the rest is zero.
+    std::fill(m_record + got, m_record + sizeof m_record, std::uint8_t(0));
     return true;
 }
 
 bool IndexSemaphore::writeRecord(const char* action) {
     if (m_file.writeAt(0, m_record, sizeof m_record) != 0) return note(1202, "Cannot write to: " + m_path + " " + action);
     return true;
+}
+
+void IndexSemaphore::setOwn(std::uint8_t bits, bool on) {
+    if (m_slot < 0) return;
+    std::uint8_t& state = m_record[kSemaphoreSlotsAt + std::size_t(m_slot)];
+    state = on ? std::uint8_t(state | bits) : std::uint8_t(state & ~bits);
+}
+
+void IndexSemaphore::recount() {
+    // Without a slot of its own this program cannot be counted from the slots; it keeps the
+    // plain counts then (only past 255 logins).
+    if (m_slot < 0) return;
+    int logins = 0, readers = 0;
+    for (int k = 0; k < kSemaphoreSlots; ++k) {
+        std::uint8_t& state = m_record[kSemaphoreSlotsAt + std::size_t(k)];
+        if (state == 0) continue;
+        if (k != m_slot) {
+            bool held = true;
+            if (m_file.probeLock(kSlotLockBase + std::uint64_t(k), 1, &held) == 0 && !held) {
+                state = 0;  // its program is gone
+                continue;
+            }
+        }
+        if (state & kSlotIn) ++logins;
+        if (state & kSlotReading) ++readers;
+        if (state & kSlotWriting) ++readers;
+    }
+    m_record[0] = std::uint8_t(std::min(logins, 255));
+    m_record[1] = std::uint8_t(std::min<int>(readers, kMaxReaders));
+}
+
+bool IndexSemaphore::claimSlot() {
+    for (int k = 0; k < kSemaphoreSlots; ++k) {
+        if (m_file.lock(kSlotLockBase + std::uint64_t(k), 1) != 0) continue;
+        m_slot = k;
+        m_record[kSemaphoreSlotsAt + std::size_t(k)] = 0;  // whatever was there belonged to nobody
+        return true;
+    }
+    return false;
+}
+
+bool IndexSemaphore::openFile(const char* action) {
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        // Another program may erase the file between our look and our open, or hold it alone
+        // for a moment while it erases it: start over until it is ours and still the named one.
+        const int code = m_file.openOrCreate(m_path);
+        if (code == 0 && m_file.samePathAndFile()) return true;
+        m_file.close();
+        if (code != 0 && code != 2 && code != 32) break;
+        pause(attempt);
+    }
+    return note(1202, "Cannot open/create: " + m_path + " " + action);
+}
+
+bool EraseSemaphoreIfUnused(const std::string& path) {
+    if (!IsFile(path)) return true;
+    if (!Settings.SharingOn) return EraseFile(path) == 0;
+    // Held alone while it is erased, so that nobody opens it in between; and erased only while the
+    // name is still this file, which a program that found it gone may have made anew.
+    OsFile probe;
+    if (probe.open(path, OpenMode::Exclusive()) != 0) return !IsFile(path);
+    if (!probe.samePathAndFile()) return false;
+    return EraseFile(path) == 0;
 }
 
 bool IndexSemaphore::noteChange(bool* changed) {
@@ -147,28 +220,28 @@ bool IndexSemaphore::login(TWorkArea& table, int areaNo) {
         return fail(1202, "Cannot lock database for: " + table.fileName + " Action=" + action + " [Database Semaphore]");
     m_failCode = 0;
 
-    bool ok = true;
-    // Only LOGIN and LOGOUT create and erase the file, and both hold the index lock byte.
-    if (!IsFile(m_path)) {
-        OsFile fresh;
-        const std::uint8_t zeros[4] = {};
-        if (fresh.create(m_path) != 0 || fresh.writeAt(0, zeros, sizeof zeros) != 0)
-            ok = note(1202, "Cannot open/create: " + m_path + " " + action);
-    }
-    if (ok && m_file.open(m_path, OpenMode::Shared()) != 0) ok = note(1202, "Cannot open: " + m_path + " " + action);
+    bool ok = openFile(action);
     if (ok) {
         ok = lockFile(action);
         if (ok) {
             ok = readRecord(action);
             if (ok) {
-                if (m_record[0] < 255) ++m_record[0];
+                claimSlot();
+                setOwn(kSlotIn, true);
+                if (m_slot >= 0)
+                    recount();
+                else if (m_record[0] < 255)
+                    ++m_record[0];
                 ok = writeRecord(action);
                 if (ok) m_counterSeen = changeCounter();
             }
             ok = unlockFile(action) && ok;
         }
     }
-    if (!ok) m_file.close();
+    if (!ok) {
+        m_file.close();
+        m_slot = -1;
+    }
     if (int c = unlockByte(table); c != 0)
         note(c, "Error attempting to UNLOCK file " + table.fileName + " in Workarea " + std::to_string(areaNo));
     return reportNoted() && m_file.isOpen();
@@ -185,18 +258,24 @@ bool IndexSemaphore::logout(TWorkArea& table) {
         note(1202, "Cannot lock database for: " + table.fileName + " Action=" + action + " [Database Semaphore]");
     } else if (m_osLocked || lockFile(action)) {
         if (readRecord(action)) {
-            if (m_reader && m_record[1] > 0) --m_record[1];
-            if (m_osLocked) m_record[1] = 0;  // a writer that never let go
-            if (m_record[0] > 0) --m_record[0];
+            if (m_slot >= 0) {
+                setOwn(kSlotIn | kSlotReading | kSlotWriting, false);
+                recount();
+            } else {
+                if (m_reader && m_record[1] > 0) --m_record[1];
+                if (m_osLocked) m_record[1] = 0;  // a writer that never let go
+                if (m_record[0] > 0) --m_record[0];
+            }
             last = m_record[0] == 0;
             ok = writeRecord(action);
         }
         unlockFile(action);
     }
     m_file.close();
+    m_slot = -1;
     m_osLocked = m_reader = false;
     m_readNest = m_writeNest = 0;
-    if (last) EraseFile(m_path);
+    if (last) EraseSemaphoreIfUnused(m_path);
     if (byteLocked) {
         if (int c = unlockByte(table); c != 0)
             note(c, "Error attempting to UNLOCK file " + table.fileName + " in Workarea " + std::to_string(m_areaNo));
@@ -214,6 +293,7 @@ bool IndexSemaphore::incRead(bool* changed) {
         ok = readRecord(action);
         if (ok) {
             if (m_record[1] < kMaxReaders) ++m_record[1];
+            setOwn(kSlotReading, true);
             ok = writeRecord(action);
         }
         ok = unlockFile(action) && ok;
@@ -239,6 +319,7 @@ bool IndexSemaphore::decRead() {
     if (lockFile(action)) {
         if (readRecord(action)) {
             if (m_record[1] > 0) --m_record[1];
+            setOwn(kSlotReading, false);
             writeRecord(action);
         }
         unlockFile(action);
@@ -247,13 +328,30 @@ bool IndexSemaphore::decRead() {
 }
 
 bool IndexSemaphore::lock(bool* changed) {
+    bool refused = false;
+    return lockUntil(changed, g_writerWaitMs, false, &refused);
+}
+
+bool IndexSemaphore::tryLock(bool* changed, std::uint64_t waitMs, bool* refused) {
+    return lockUntil(changed, waitMs, true, refused);
+}
+
+bool IndexSemaphore::lockUntil(bool* changed, std::uint64_t waitMs, bool quiet, bool* refused) {
     *changed = false;
+    *refused = false;
     const char* action = "LOCKSEMAPHORE";
     if (m_writeNest++ > 0 || !m_file.isOpen()) return true;
     m_failCode = 0;
     const std::uint64_t start = TickCount();
+    std::uint64_t lastRecount = 0;
+    bool recounted = false;
     for (int attempt = 0;; ++attempt) {
-        if (TickCount() - start > g_writerWaitMs) {
+        if (TickCount() - start > waitMs) {
+            if (quiet) {
+                --m_writeNest;
+                *refused = true;
+                return false;
+            }
             if (failureRaises()) --m_writeNest;
             return fail(1202, std::to_string(kWriterWaitSeconds) + " second timeout, cannot read: " + m_path +
                                   "\r\nPossible cause: Other user's program has terminated abnormally.\r\n"
@@ -266,20 +364,33 @@ bool IndexSemaphore::lock(bool* changed) {
         }
         if (!readRecord(action)) {
             m_file.unlock(kSemaphoreRange, kSemaphoreLength);
-            if (failureRaises()) --m_writeNest;
+            if (failureRaises() || quiet) --m_writeNest;
             return reportNoted();
         }
         // Our own read registration does not keep us out.
-        const int others = int(m_record[1]) - (m_reader ? 1 : 0);
+        int others = int(m_record[1]) - (m_reader ? 1 : 0);
+        if (others > 0 && m_slot >= 0 && (!recounted || TickCount() - lastRecount >= kRecountEveryMs)) {
+            // A reader that is gone keeps no writer out: count the live ones again.
+            recount();
+            recounted = true;
+            lastRecount = TickCount();
+            others = int(m_record[1]) - (m_reader ? 1 : 0);
+            if (others <= 0 && !writeRecord(action)) {
+                m_file.unlock(kSemaphoreRange, kSemaphoreLength);
+                if (failureRaises() || quiet) --m_writeNest;
+                return reportNoted();
+            }
+        }
         if (others > 0) {
             m_file.unlock(kSemaphoreRange, kSemaphoreLength);
             pause(attempt);
             continue;
         }
         if (m_record[1] < kMaxReaders) ++m_record[1];
+        setOwn(kSlotWriting, true);
         if (!writeRecord(action)) {
             m_file.unlock(kSemaphoreRange, kSemaphoreLength);
-            if (failureRaises()) --m_writeNest;
+            if (failureRaises() || quiet) --m_writeNest;
             return reportNoted();
         }
         m_osLocked = true;
@@ -300,6 +411,7 @@ bool IndexSemaphore::unlock() {
         m_record[2] = std::uint8_t(counter);
         m_record[3] = std::uint8_t(counter >> 8);
         m_record[1] = m_reader ? 1 : 0;
+        setOwn(kSlotWriting, false);
         if (writeRecord(action)) m_counterSeen = counter;
     }
     m_osLocked = false;

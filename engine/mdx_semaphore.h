@@ -1,9 +1,17 @@
 // The semaphore file that lets several programs share one index: many readers or one writer.
-// The file (the table's name with ".@S@") holds one 4-byte record: programs logged in, active
-// readers (also 1 while a writer holds it) and a change counter that a writer raises when it
-// lets go, so that readers know to drop what they cached of the index.
+// The file (the table's name with ".@S@") starts with one 4-byte record: programs logged in,
+// active readers (also 1 while a writer holds it) and a change counter that a writer raises when
+// it lets go, so that readers know to drop what they cached of the index.
+//
+// A program that is killed leaves its counts behind, and every writer after it would wait for a
+// reader that never leaves. So each login also takes a slot: one byte at offset 16 + slot that
+// says whether it is logged in, reading or writing, written together with the record, and an
+// open-file-description lock on its own byte far beyond the data, held until logout. The lock
+// goes with the program, however it ends; a slot whose lock is free belongs to nobody, and the
+// counts are made again from the live slots at login, at logout and while a writer waits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +31,15 @@ void SetSemaphoreDirectory(std::string directory);
 // Test support: how often a lock is tried (1000) and how long a writer waits for readers
 // (100 seconds); negative values restore the defaults.
 void SetSemaphoreLimitsForTesting(int lockAttempts, std::int64_t writerWaitMs);
+
+// Erases a semaphore file unless a program has it open; true when it is gone. Safe against a
+// program that is just creating or opening it: that program finds it gone and makes it again.
+bool EraseSemaphoreIfUnused(const std::string& path);
+
+// Bytes of the file: the record, then one state byte per login slot.
+constexpr std::size_t kSemaphoreSlotsAt = 16;
+constexpr int kSemaphoreSlots = 255;
+constexpr std::size_t kSemaphoreFileBytes = kSemaphoreSlotsAt + kSemaphoreSlots;
 
 // One work area's side of the protocol. Brackets nest; only the outermost talks to the file.
 // Every failure is reported (code 1202 for time-outs and file errors, 254 for unbalanced
@@ -45,6 +62,8 @@ public:
     // The write lock (LOCKSEMAPHORE / UNLOCKSEMAPHORE): waits until no other reader is
     // registered and keeps the operating-system lock until released.
     bool lock(bool* changed);
+    // As lock, but gives up quietly after waitMs: false with *refused set and nothing counted.
+    bool tryLock(bool* changed, std::uint64_t waitMs, bool* refused);
     bool unlock();
 
     bool writing() const { return m_writeNest > 0; }
@@ -52,8 +71,16 @@ public:
     std::uint8_t logins() const { return m_record[0]; }
     std::uint8_t readers() const { return m_record[1]; }
     std::uint16_t changeCounter() const { return std::uint16_t(m_record[2] | (m_record[3] << 8)); }
+    int slot() const { return m_slot; }
 
 private:
+    // Opens (or creates) the file and makes sure it is still the one the name gives.
+    bool openFile(const char* action);
+    bool claimSlot();
+    void setOwn(std::uint8_t bits, bool on);
+    // Clears the slots of programs that are gone and counts logins and readers again.
+    void recount();
+    bool lockUntil(bool* changed, std::uint64_t waitMs, bool quiet, bool* refused);
     bool lockFile(const char* action);
     bool unlockFile(const char* action);
     bool readRecord(const char* action);
@@ -66,7 +93,8 @@ private:
 
     OsFile m_file;
     std::string m_path;
-    std::uint8_t m_record[4] = {};
+    std::uint8_t m_record[kSemaphoreFileBytes] = {};
+    int m_slot = -1;
     std::uint16_t m_counterSeen = 0;
     int m_areaNo = 0;
     int m_readNest = 0;

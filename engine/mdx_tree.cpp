@@ -169,22 +169,9 @@ bool TagTree::descendEdge(int level, std::uint32_t page, bool leftmost) {
     }
 }
 
-bool TagTree::first() {
+bool TagTree::edge(bool leftmost) {
     m_cur.eof = m_cur.bof = false;
-    if (!descendEdge(0, m_tag.rootPage(), true)) return false;
-    if (nodeAt(m_cur.depth - 1).count() == 0) {
-        m_cur.pos = CursorPos::AtEnd;
-        m_cur.eof = m_cur.bof = true;
-        return true;
-    }
-    m_cur.pos = CursorPos::OnEntry;
-    settle();
-    return true;
-}
-
-bool TagTree::last() {
-    m_cur.eof = m_cur.bof = false;
-    if (!descendEdge(0, m_tag.rootPage(), false)) return false;
+    if (!descendEdge(0, m_tag.rootPage(), leftmost)) return false;
     if (nodeAt(m_cur.depth - 1).count() == 0) {
         m_cur.pos = CursorPos::AtEnd;
         m_cur.eof = m_cur.bof = true;

@@ -17,8 +17,8 @@ public:
     // Each operation returns false after reporting an engine error; the cursor is then dropped.
 
     // First / last entry in tag order; AtEnd (both flags set) when the tag holds no entry.
-    bool first();
-    bool last();
+    bool first() { return edge(true); }
+    bool last() { return edge(false); }
     // One entry on; past the last entry the cursor is AtEnd (before the first: AtStart).
     bool next();
     bool prior();
@@ -43,6 +43,7 @@ public:
     static void Drop(TagCursor& cursor);
 
 private:
+    bool edge(bool leftmost);
     Node nodeAt(int level) { return Node(m_cur.path[level].node.data(), m_tag.itemLength); }
     bool fail(int code, const std::string& message);
     bool corrupt(std::uint32_t page, const char* what);

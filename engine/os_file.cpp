@@ -1,5 +1,7 @@
 #include "os_file.h"
 
+#include "os_fault.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,6 +66,7 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept {
 
 int OsFile::open(const std::string& path, OpenMode mode) {
     close();
+    if (int e = fault::Before(fault::Op::Open, path); e != 0) return DosCodeFromErrno(e);
     bool readOnly = mode.access == OpenMode::Access::ReadOnly && mode.share != OpenMode::Share::DenyAll;
     int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd < 0) return DosCodeFromErrno(errno);
@@ -87,6 +90,7 @@ int OsFile::open(const std::string& path, OpenMode mode) {
 
 int OsFile::create(const std::string& path) {
     close();
+    if (int e = fault::Before(fault::Op::Open, path); e != 0) return DosCodeFromErrno(e);
     // Refuse to truncate a file that someone holds exclusively.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return DosCodeFromErrno(errno);
@@ -105,8 +109,30 @@ int OsFile::create(const std::string& path) {
     return 0;
 }
 
+int OsFile::openOrCreate(const std::string& path) {
+    close();
+    if (int e = fault::Before(fault::Op::Open, path); e != 0) return DosCodeFromErrno(e);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return DosCodeFromErrno(errno);
+    if (int err = ofdLock(fd, F_RDLCK, kShareByte, 1); err != 0) {
+        ::close(fd);
+        return (err == EAGAIN || err == EACCES) ? 32 : DosCodeFromErrno(err);
+    }
+    m_fd = fd;
+    m_path = path;
+    return 0;
+}
+
+bool OsFile::samePathAndFile() const {
+    struct stat mine {}, named {};
+    if (m_fd < 0 || ::fstat(m_fd, &mine) != 0 || ::stat(m_path.c_str(), &named) != 0) return false;
+    return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
 void OsFile::close() {
-    if (m_fd >= 0) ::close(m_fd);  // closing the description releases all its locks
+    if (m_fd < 0) return;
+    fault::Before(fault::Op::Close, m_path);
+    ::close(m_fd);  // closing the description releases all its locks
     m_fd = -1;
 }
 
@@ -128,6 +154,7 @@ int OsFile::readAt(std::uint64_t offset, void* buffer, std::size_t n, std::size_
 }
 
 int OsFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t n) {
+    if (int e = fault::Before(fault::Op::Write, m_path); e != 0) return DosCodeFromErrno(e);
     const auto* in = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < n) {
@@ -150,24 +177,40 @@ int OsFile::size(std::uint64_t* bytes) const {
 }
 
 int OsFile::truncate(std::uint64_t length) {
+    if (int e = fault::Before(fault::Op::Truncate, m_path); e != 0) return DosCodeFromErrno(e);
     if (::ftruncate(m_fd, off_t(length)) != 0) return DosCodeFromErrno(errno);
     return 0;
 }
 
 int OsFile::flush() {
+    if (int e = fault::Before(fault::Op::Sync, m_path); e != 0) return DosCodeFromErrno(e);
     if (::fdatasync(m_fd) != 0) return DosCodeFromErrno(errno);
     return 0;
 }
 
 int OsFile::lock(std::uint64_t offset, std::uint64_t length) {
+    if (int e = fault::Before(fault::Op::Lock, m_path); e != 0) return DosCodeFromErrno(e);
     int err = ofdLock(m_fd, F_WRLCK, offset, length);
     if (err == 0) return 0;
     return (err == EAGAIN || err == EACCES) ? 33 : DosCodeFromErrno(err);
 }
 
 int OsFile::unlock(std::uint64_t offset, std::uint64_t length) {
+    if (int e = fault::Before(fault::Op::Unlock, m_path); e != 0) return DosCodeFromErrno(e);
     int err = ofdLock(m_fd, F_UNLCK, offset, length);
     return err == 0 ? 0 : DosCodeFromErrno(err);
+}
+
+int OsFile::probeLock(std::uint64_t offset, std::uint64_t length, bool* held) const {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(offset);
+    fl.l_len = off_t(length);
+    fl.l_pid = 0;
+    if (::fcntl(m_fd, F_OFD_GETLK, &fl) != 0) return DosCodeFromErrno(errno);
+    *held = fl.l_type != F_UNLCK;
+    return 0;
 }
 
 }  // namespace zelko::engine

@@ -30,6 +30,12 @@ public:
     int open(const std::string& path, OpenMode mode);
     // Creates the file, or truncates it when it exists, and opens it read/write, shared.
     int create(const std::string& path);
+    // Opens the file read/write, shared (deny none), creating it empty when it does not exist;
+    // an existing file keeps its content.
+    int openOrCreate(const std::string& path);
+    // True when the path still names the file this object has open (it was not erased or
+    // replaced since).
+    bool samePathAndFile() const;
     void close();
     bool isOpen() const { return m_fd >= 0; }
 
@@ -46,6 +52,9 @@ public:
     // and answer at once: 33 when another holder has an overlapping range.
     int lock(std::uint64_t offset, std::uint64_t length);
     int unlock(std::uint64_t offset, std::uint64_t length);
+    // Whether another open of the file (in any process) holds a lock overlapping the range;
+    // this open's own locks do not count. 0 or a code.
+    int probeLock(std::uint64_t offset, std::uint64_t length, bool* held) const;
 
     int fd() const { return m_fd; }
     const std::string& path() const { return m_path; }

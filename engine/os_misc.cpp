@@ -10,8 +10,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
+#include "os_fault.h"
 #include "os_file.h"
 #include "text.h"
 
@@ -129,6 +131,12 @@ int ListFiles(const std::string& directory, std::string_view pattern, ListKind k
 bool IsFile(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+int RenameFile(const std::string& from, const std::string& to) {
+    if (int e = fault::Before(fault::Op::Rename, from); e != 0) return DosCodeFromErrno(e);
+    if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
+    return DosCodeFromErrno(errno);
 }
 
 int EraseFile(const std::string& path) {

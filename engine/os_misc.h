@@ -52,6 +52,9 @@ int ListFiles(const std::string& directory, std::string_view pattern, ListKind k
 // True when the path names an existing entry that is not a directory.
 bool IsFile(const std::string& path);
 
+// Moves the file to the new name, replacing a file of that name. 0 or a code.
+int RenameFile(const std::string& from, const std::string& to);
+
 // Removes the file. 0 or a code (5 for a directory).
 int EraseFile(const std::string& path);
 

@@ -100,7 +100,11 @@ TWorkArea* RequireArea(std::string_view operation) {
 
 void RefreshRecordCount(TWorkArea& a) {
     if (a.isVirtual || !sharedArea(a) || a.countFreshUnderLock) return;
+    const std::uint32_t before = a.recordCount;
     a.recordCount = RecordCountFromSize(a);
+    // The phantom record stays one past the end: the number it had may now be another
+    // program's new record, which this area has not read.
+    if (a.atEnd && a.recNo == before + 1) a.recNo = a.recordCount + 1;
     a.countFreshUnderLock = placesLocks(a) && (a.lockState == LockState::File || a.lockState == LockState::Append);
 }
 

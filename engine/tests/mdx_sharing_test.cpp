@@ -11,103 +11,11 @@
 #include "engine/layers.h"
 #include "engine/mdx_semaphore.h"
 #include "helper/index_helper_commands.h"
+#include "helper/index_helper_process.h"
 #include "mdx_fixture.h"
 
 namespace zelko::engine::test {
 namespace {
-
-extern "C" char** environ;
-
-constexpr const char* kHelperCommands = "ZELKO_INDEX_HELPER_COMMANDS";
-constexpr int kHelperAnswers = 3;  // answers of a helper run of this program go to this descriptor
-
-// The index helper as a second process: its own program when the build has one (set
-// ZELKO_INDEX_TEST_HELPER at build time or in the environment), else a fresh run of this test
-// program that only runs the helper's commands (MdxHelperProcess below).
-class IndexHelper {
-public:
-    explicit IndexHelper(std::vector<std::string> commands) {
-        int in[2], out[2];
-        EXPECT_EQ(::pipe(in), 0);
-        EXPECT_EQ(::pipe(out), 0);
-        const std::string program = helperProgram();
-        std::string joined;
-        for (const auto& c : commands) joined += c + '\x1f';
-        std::fflush(nullptr);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(in[0], 0);
-            ::close(in[1]);
-            ::close(out[0]);
-            if (!program.empty()) {
-                ::dup2(out[1], 1);
-                commands.insert(commands.begin(), program);
-                std::vector<char*> argv;
-                for (auto& c : commands) argv.push_back(c.data());
-                argv.push_back(nullptr);
-                ::execv(program.c_str(), argv.data());
-                ::_exit(127);
-            }
-            ::dup2(out[1], kHelperAnswers);
-            int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            std::string self = "/proc/self/exe";
-            std::string filter = "--gtest_filter=MdxHelperProcess.*";
-            std::vector<char*> argv{self.data(), filter.data(), nullptr};
-            std::vector<std::string> env;
-            for (char** e = environ; *e; ++e) env.emplace_back(*e);
-            env.push_back(std::string(kHelperCommands) + "=" + joined);
-            std::vector<char*> envp;
-            for (auto& e : env) envp.push_back(e.data());
-            envp.push_back(nullptr);
-            ::execve(self.c_str(), argv.data(), envp.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        m_in = in[1];
-        m_out = ::fdopen(out[0], "r");
-    }
-    ~IndexHelper() { finish(); }
-
-    std::string line() {
-        std::string s;
-        int c;
-        while ((c = std::fgetc(m_out)) != EOF && c != '\n') s.push_back(char(c));
-        return s;
-    }
-    void closeInput() {
-        if (m_in >= 0) ::close(m_in);
-        m_in = -1;
-    }
-    // The exit status: 0 when every command went through.
-    int finish() {
-        closeInput();
-        if (m_pid > 0) {
-            ::waitpid(m_pid, &m_status, 0);
-            m_pid = -1;
-        }
-        if (m_out) std::fclose(m_out);
-        m_out = nullptr;
-        return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
-    }
-
-private:
-    static std::string helperProgram() {
-        if (const char* env = std::getenv("ZELKO_INDEX_TEST_HELPER"); env && *env) return env;
-#ifdef ZELKO_INDEX_TEST_HELPER
-        return ZELKO_INDEX_TEST_HELPER;
-#else
-        return {};
-#endif
-    }
-
-    pid_t m_pid = -1;
-    int m_in = -1;
-    FILE* m_out = nullptr;
-    int m_status = -1;
-};
 
 // Not a test of its own: the body of a helper run of this program (see IndexHelper).
 TEST(MdxHelperProcess, RunsTheHelperCommands) {
@@ -153,8 +61,11 @@ protected:
             if (m_names.insert(name).second) return name;
         }
     }
+    // The semaphore file's record: its first four bytes (the login slots follow).
     static std::vector<std::uint8_t> semaphoreRecord(const std::string& table) {
-        return readBytes(IndexSemaphoreFile(table));
+        std::vector<std::uint8_t> bytes = readBytes(IndexSemaphoreFile(table));
+        bytes.resize(4);
+        return bytes;
     }
 
     std::mt19937 m_random{5};

@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "engine/os_fault.h"
 #include "engine_fixture.h"
 
 namespace zelko::engine::test {
@@ -152,6 +153,37 @@ TEST_F(SharingTest, AlternatingAppendsNeverOverwriteEachOther) {
     for (GoTop(); !dEOF(); Skip(1)) names.push_back(getC(1));
     EXPECT_EQ(names.size(), 9u);
     for (int i = 3; i < 9; ++i) EXPECT_EQ(names[i], i % 2 ? "here      " : "there     ") << i;
+}
+
+TEST_F(SharingTest, ClosingWritesTheEndMarkOnlyWhereNoOtherProgramAppends) {
+    std::string file = table();
+    ASSERT_TRUE(ALock());
+    appendNamed({{"four", 4}});
+    Unlock();
+    // The close is slowed at its header write, and the other program appends meanwhile: the
+    // count and end mark this close writes must not be from before that append.
+    fault::Rule slow;
+    slow.op = fault::Op::Write;
+    slow.pathPart = "shared.dbf";
+    slow.action = fault::Rule::Action::Delay;
+    slow.delayMs = 800;
+    fault::SetFaultRules({slow});
+    Helper other({"use:" + file, "appendwait:1:late"});
+    CloseAll();
+    fault::ClearFaultRules();
+    EXPECT_EQ(other.line(), "appended");
+    EXPECT_EQ(other.finish(), 0);
+
+    const std::vector<std::uint8_t> bytes = readBytes(file);
+    const std::uint32_t headerCount = bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (std::uint32_t(bytes[7]) << 24);
+    const std::size_t headerLength = bytes[8] | (bytes[9] << 8), recordLength = bytes[10] | (bytes[11] << 8);
+    ASSERT_EQ(bytes.size(), headerLength + 5 * recordLength + 1) << "five records and the end mark";
+    EXPECT_EQ(headerCount, 5u) << "the header counts every record in the file";
+    EXPECT_EQ(bytes.back(), 0x1A);
+    for (std::size_t r = 0; r < 5; ++r) EXPECT_EQ(bytes[headerLength + r * recordLength], ' ') << "record " << r + 1;
+    Use(file);
+    Go(5);
+    EXPECT_EQ(getC(1), "late      ");
 }
 
 TEST_F(SharingTest, ExclusiveUseKeepsOtherProgramsOut) {

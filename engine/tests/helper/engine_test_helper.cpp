@@ -2,11 +2,14 @@
 // in order, and prints one line per answer:
 //   use:<file>  exclusive:<file>  flock  alock  rlock:<n>  unlock  count  last
 //   append:<n>:<name>   (append lock, n records with field 1 = name, unlock)
+//   appendwait:<n>:<name>  (as append, but tries the append lock until it is free, up to 20 s)
 //   wait                (prints "ready", then waits until its standard input closes)
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "engine/errors.h"
 #include "engine/navigation.h"
@@ -43,11 +46,17 @@ int main(int argc, char** argv) {
                 GoBottom();
                 const std::uint8_t* p = FieldAddress(1);
                 std::cout << std::string(reinterpret_cast<const char*>(p + 1), p[0]) << std::endl;
-            } else if (cmd == "append") {
+            } else if (cmd == "append" || cmd == "appendwait") {
                 auto colon = arg.find(':');
                 int n = std::stoi(arg.substr(0, colon));
                 std::string name = arg.substr(colon + 1);
-                if (!ALock()) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                bool locked = ALock();
+                while (!locked && cmd == "appendwait" && std::chrono::steady_clock::now() < until) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    locked = ALock();
+                }
+                if (!locked) {
                     std::cout << "refused" << std::endl;
                     continue;
                 }

@@ -1,6 +1,9 @@
 // The commands of the index helper, a second program for the sharing tests of the index layer.
 // Each argument is one command; answers are printed one per line:
 //   use:<table>          opens the table shared with its production index (tag 1 controls)
+//   usetable:<table>     opens the table shared without its index
+//   ready                prints "ready"
+//   go                   waits for a line on standard input (or its end)
 //   readuntil            walks the controlling tag top to bottom again and again until standard
 //                        input closes, printing "walked <entries>" after each walk, then
 //                        "walks <n> bad <m> reloads <r>": bad counts walks whose names were not
@@ -70,6 +73,15 @@ inline int RunIndexHelper(int argc, char** argv, FILE* out) {
             if (cmd == "use") {
                 Use(arg);
                 SetIndexTo();
+            } else if (cmd == "usetable") {
+                Use(arg);
+            } else if (cmd == "go") {
+                char c = 0;
+                while (::read(0, &c, 1) == 1 && c != '\n') {
+                }
+            } else if (cmd == "ready") {
+                std::fprintf(out, "ready\n");
+                std::fflush(out);
             } else if (cmd == "readuntil") {
                 int walks = 0, bad = 0;
                 do {
