@@ -50,7 +50,7 @@ protected:
         if (status != 0) GTEST_SKIP() << "Perl's DBD::XBase is not installed (Debian: libdbd-xbase-perl)";
     }
     static std::string script() {
-        return (std::filesystem::path(__FILE__).parent_path() / "interop" / "mdx_dump.pl").string();
+        return std::string(ZELKO_ENGINE_INTEROP_DIR) + "/mdx_dump.pl";
     }
 };
 

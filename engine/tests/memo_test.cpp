@@ -639,7 +639,7 @@ std::string hex(std::string_view s) {
     return out;
 }
 
-std::string scriptDir() { return (std::filesystem::path(__FILE__).parent_path() / "interop").string(); }
+std::string scriptDir() { return ZELKO_ENGINE_INTEROP_DIR; }
 
 bool available(const std::string& probe) {
     int status = 0;
