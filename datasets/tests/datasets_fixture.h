@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,13 @@
 #include "engine/display.h"
 #include "engine/errors.h"
 #include "engine/workarea.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelko::datasets::test {
 
 class RecordingDisplay : public engine::EngineDisplay {
-public:
+  public:
     void showFatal(std::string_view text, std::string_view) override { fatal.emplace_back(text); }
     void showInformation(std::string_view text) override { messages.emplace_back(text); }
     void showMessage(std::string_view text, std::string_view caption) override {
@@ -33,35 +36,30 @@ public:
 };
 
 class DatasetsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::ResetEngine();
         engine::SetRaiseExceptions(true);
         engine::SetDisplay(&m_display);
         engine::SetTodayForTesting(std::chrono::year{2026} / 12 / 12);
         ResetTerminateRequest();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("zelko-datasets-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
+        m_folder.emplace();
+        m_dir = m_folder->path();
     }
     void TearDown() override {
         engine::ResetEngine();
         engine::SetDisplay(nullptr);
         engine::SetTodayForTesting(std::nullopt);
-        std::filesystem::remove_all(m_dir);
+        m_folder.reset();
     }
 
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
 
     static std::vector<std::uint8_t> readBytes(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return ::zelko::testing::ReadFileBytes(file);
     }
     static void writeBytes(const std::string& file, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ::zelko::testing::WriteFileBytes(file, bytes);
     }
     // The raw bytes of record n (1-based) of a table file.
     static std::string recordBytes(const std::string& file, int n) {
@@ -72,6 +70,7 @@ protected:
     }
 
     RecordingDisplay m_display;
+    std::optional<::zelko::testing::TempFolder> m_folder;
     std::filesystem::path m_dir;
 };
 

@@ -7,49 +7,47 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Memo.h"
+#include "engine/VFiles.h"
 #include "engine/dates.h"
 #include "engine/dbf_file.h"
 #include "engine/errors.h"
-#include "engine/Memo.h"
-#include "engine/VFiles.h"
 #include "engine/layers.h"
 #include "engine/navigation.h"
 #include "engine/workarea.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelko::engine::test {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetEngine();
         InstallMemoFiles();
         InstallVirtualFiles();
         SetRaiseExceptions(true);
         SetTodayForTesting(std::chrono::year{2026} / 12 / 12);
-        m_dir = std::filesystem::temp_directory_path() /
-                ("zelko-engine-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
+        m_folder.emplace();
+        m_dir = m_folder->path();
     }
     void TearDown() override {
         ResetEngine();
         SetTodayForTesting(std::nullopt);
-        std::filesystem::remove_all(m_dir);
+        m_folder.reset();
     }
 
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
 
     static std::vector<std::uint8_t> readBytes(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return ::zelko::testing::ReadFileBytes(file);
     }
     static void writeBytes(const std::string& file, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ::zelko::testing::WriteFileBytes(file, bytes);
     }
 
     // Typed access to the current record's value record.
@@ -86,6 +84,7 @@ protected:
         }
     }
 
+    std::optional<::zelko::testing::TempFolder> m_folder;
     std::filesystem::path m_dir;
 };
 

@@ -96,11 +96,11 @@ TEST_F(ErrorsTest, FatalReportEndsTheProgramWithTheCode) {
 }
 
 TEST_F(ErrorsTest, ComponentMessagesFollowTheMessageLevel) {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     ShowComponentMessage("shown");
     MessageLevel = 0;
     ShowComponentMessage("dropped");
-    std::string out = testing::internal::GetCapturedStderr();
+    std::string out = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("shown"), std::string::npos);
     EXPECT_EQ(out.find("dropped"), std::string::npos);
 }

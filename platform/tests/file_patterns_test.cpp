@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/file_patterns.h"
-#include "platform/tests/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "platform/text_case.h"
 
 namespace zelko::platform {

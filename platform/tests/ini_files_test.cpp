@@ -9,7 +9,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
-#include "platform/tests/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelko::platform {
 namespace {

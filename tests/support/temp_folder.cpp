@@ -52,4 +52,11 @@ void TempFolder::remove(std::string_view name) const {
     fs::remove(file(name));
 }
 
+std::size_t TempFolder::entryCount() const {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(m_path, ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+}
+
 }  // namespace zelko::testing

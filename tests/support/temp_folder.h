@@ -2,6 +2,7 @@
 // the end (rights a test took away are given back first).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ class TempFolder {
     std::string read(std::string_view name) const;  // empty when missing
     bool exists(std::string_view name) const;
     void remove(std::string_view name) const;
+    // Entries directly in the folder, to see that no temporary file was left behind.
+    std::size_t entryCount() const;
 
   private:
     std::string m_path;
