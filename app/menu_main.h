@@ -32,11 +32,11 @@ class ProfilePage;
 class TwDisplayOptions;
 class TwSettings;
 class TwSummaryInfo;
-}
+}  // namespace zelko::profile::ui
 namespace zelko::diet::ui {
 class PlanPage;
 class TwDietDetails;
-}
+}  // namespace zelko::diet::ui
 
 namespace zelko::app {
 
@@ -175,6 +175,9 @@ class TwMain final : public QMainWindow {
     // confirmed save the goals are taken, the day marked changed, the plan recalculated and the
     // profile saved.
     void cbCustomizeClick();
+    // The goal window on a record (the main one, or the settings window's copy); true when its
+    // goals were saved into the record.
+    bool EditGoals(profile::TUserRec& record);
     // The profile's summary type was chosen on the Daily Log page: redraw, recalculate, save.
     void SummaryTypeChange();
     // Applies the profile's display settings to the daily log.

@@ -40,13 +40,18 @@ void TwMain::ApplyDietTypePreset(int style) {
     m_profile.profileEdited();
 }
 
-void TwMain::cbCustomizeClick() {
-    if (!m_profile.loaded()) return;
+bool TwMain::EditGoals(profile::TUserRec& record) {
     // Created once and kept, so it opens on the tab last shown.
     if (m_dietDetails == nullptr) m_dietDetails = new diet::ui::TwDietDetails(dialogs(), &m_store, this);
-    m_dietDetails->setSettings(GoalSettingsOf(m_profile.user()));
-    if (dialogs().execDialog(*m_dietDetails) != QDialog::Accepted) return;
-    CopyGoalSettings(m_dietDetails->settings(), m_profile.user());
+    m_dietDetails->setSettings(GoalSettingsOf(record));
+    if (dialogs().execDialog(*m_dietDetails) != QDialog::Accepted) return false;
+    CopyGoalSettings(m_dietDetails->settings(), record);
+    return true;
+}
+
+void TwMain::cbCustomizeClick() {
+    if (!m_profile.loaded()) return;
+    if (!EditGoals(m_profile.user())) return;
     m_dayDirty = true;
     ++m_showing;  // showing the current type is not a new choice: no preset
     m_profilePage->edDietType->setCurrentIndex(m_profile.user().style);

@@ -44,8 +44,8 @@ profile::ui::TwSettings& TwMain::settingsWindow() {
             return displayOptions().Execute(notify, m_tables.dbNutr(), record);
         };
         links.summaryInfo = [this] { summaryInfo().showInfo(); };
-        // "Change Daily Diet Goals" opens the goal window, which is not part of the program yet:
-        // without a link the button stays disabled.
+        // The goals are changed on the settings window's copy; its Save applies them.
+        links.dietGoals = [this](profile::TUserRec& record) { EditGoals(record); };
         m_settings = new profile::ui::TwSettings(dialogs(), std::move(links), this);
     }
     return *m_settings;

@@ -15,6 +15,7 @@
 #include "app/startup_steps.h"
 #include "app/tests/support/harness.h"
 #include "app/tools_page.h"
+#include "diet/ui/f_dietdetails.h"
 #include "gui/click_label.h"
 #include "profile/ui/f_display.h"
 #include "profile/ui/summary_info.h"
@@ -80,6 +81,35 @@ TEST(LogSettings, SaveChangesTheRecordTheFileAndTheLog) {
     w->Output()->setCurrentIndex(TwMain::kPageTools);
     QTest::mouseClick(w->toolsPage()->btSettings, Qt::LeftButton);
     EXPECT_TRUE(h.dialogs.scriptUsedUp());
+}
+
+TEST(LogSettings, ChangeDailyDietGoalsWorksOnTheCopyUntilSave) {
+    MainHarness h;
+    TwMain* w = Start(h);
+    if (!w) GTEST_SKIP() << *CatalogueMissingReason();
+    const bool before = w->user().GetGoal("exercise");
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Save" : "Cancel");
+        h.dialogs.onDialog([&](QDialog& d) {
+            auto& s = static_cast<TwSettings&>(d);
+            EXPECT_TRUE(s.cbDietGoals->isEnabled());
+            QTest::mouseClick(s.cbDietGoals, Qt::LeftButton);  // runs the goal window's handler below
+            EXPECT_EQ(s.copy().GetGoal("exercise"), !before);
+            EXPECT_EQ(w->user().GetGoal("exercise"), before);  // the main record waits for Save
+            QTest::mouseClick(save ? s.btSave : s.btCancel, Qt::LeftButton);
+            return s.result();
+        });
+        h.dialogs.onDialog([&](QDialog& d) {
+            auto& goals = static_cast<diet::ui::TwDietDetails&>(d);
+            EXPECT_EQ(goals.cbExercise->isChecked(), before);
+            goals.cbExercise->setChecked(!before);
+            QTest::mouseClick(goals.btSave, Qt::LeftButton);
+            return goals.result();
+        });
+        w->LogSettingsClick();
+        EXPECT_TRUE(h.dialogs.scriptUsedUp());
+        EXPECT_EQ(w->user().GetGoal("exercise"), save ? !before : before);
+    }
 }
 
 TEST(LogSettings, CancelAfterChangingTheFieldsLeavesTheColumns) {
