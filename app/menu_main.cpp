@@ -182,6 +182,8 @@ void TwMain::buildMenus() {
     m_actions.about = AddAction(help, "acAbout", "&About");
     m_actions.about->setMenuRole(QAction::AboutRole);
 
+    connect(m_actions.newUser, &QAction::triggered, this, &TwMain::NewUserClick);
+    connect(m_actions.openUser, &QAction::triggered, this, &TwMain::OpenUserClick);
     connect(m_actions.save, &QAction::triggered, this, &TwMain::FileSaveClick);
     connect(m_actions.backUp, &QAction::triggered, this, &TwMain::BackUpClick);
     connect(m_actions.restore, &QAction::triggered, this, &TwMain::RestoreClick);
@@ -302,12 +304,9 @@ bool TwMain::chooseAndLoadUser() {
     if (!lastUser.empty()) {
         if (LoadUser(lastUser)) return true;
         // Refused (wrong or no password) or unreadable: the user may choose another profile.
-        // Without that window the program ends, leaving the store as it was.
-        return false;
+        return StartupOpenUser();
     }
-    // No user chosen: the new-user wizard creates one when it is part of the program; then the
-    // first profile of the folder, if any, is loaded.
-    LoadUser("");
+    StartupNewUser();
     return true;
 }
 

@@ -49,8 +49,8 @@ class ToolsPage;
 // command's menu entries and buttons are present but disabled; each part switches its flag on
 // when it joins.
 struct Features {
-    bool newUserWizard = false;  // File / New User; the wizard at the first start
-    bool openUser = false;       // File / Open User; also after a refused password at start-up
+    bool newUserWizard = true;  // File / New User; the wizard at the first start
+    bool openUser = true;       // File / Open User; also after a refused password at start-up
     bool printing = false;       // File / Print..., Print Blank Daily Log
     bool logEditing = false;     // the Edit menu
     bool menus = false;          // menu mode, Paste from Menu, Import and Export Menu
@@ -205,6 +205,12 @@ class TwMain final : public QMainWindow {
     // File / Restore Data...: unpacks an archive into a new folder and offers to start Zelko!
     // on it (the folder in use is never overwritten).
     void RestoreClick();
+    // File / Open User: choose a user and load that profile, saving the current user's day and
+    // profile first; the current user stays on any failure.
+    void OpenUserClick();
+    // File / New User: the new-user wizard, then the user it wrote is loaded. The current user's
+    // day and profile are saved first.
+    void NewUserClick();
     // Help / Contents: the help pages in the desktop's browser.
     void HelpContentsClick();
     void AboutClick();
@@ -228,6 +234,13 @@ class TwMain final : public QMainWindow {
     void connectProfileFields();
     void FormCreate();
     bool chooseAndLoadUser();
+    // Start-up fallbacks: Open User after the last user could not be loaded (false when still
+    // nobody is loaded), and the wizard when no user could be chosen.
+    bool StartupOpenUser();
+    void StartupNewUser();
+    // Saves the day and the profile when either has unsaved changes; false when the profile
+    // could not be saved (the user has been told why), and then nobody else is loaded.
+    bool SaveBeforeSwitch();
     void onPageChanged(int index);
     void OutputChange(int index);
     void updateCommandStates();

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 QImage SettingsDiagram();  // pictures_settings.cpp
+QImage WizardPicture();    // pictures_wizard.cpp
 
 namespace {
 
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
     const bool ok = Banner().save(folder + "/banner.jpg", "JPG", 90) && About().save(folder + "/about.jpg", "JPG", 90) &&
                     Icon().save(folder + "/zelko.png", "PNG") &&
                     SettingsDiagram().save(folder + "/settings.jpg", "JPG", 90) &&
-                    DrawGoalPictures(folder, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+                    DrawGoalPictures(folder, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString()) &&
+                    WizardPicture().save(folder + "/wizard.jpg", "JPG", 90);
     if (ok && argc == 3) {
         const QString preview = QString::fromLocal8Bit(argv[2]);
         Banner().save(preview + "/banner.png");
