@@ -49,8 +49,8 @@ class ToolsPage;
 // command's menu entries and buttons are present but disabled; each part switches its flag on
 // when it joins.
 struct Features {
-    bool newUserWizard = true;  // File / New User; the wizard at the first start
-    bool openUser = true;       // File / Open User; also after a refused password at start-up
+    bool newUserWizard = true;   // File / New User; the wizard at the first start
+    bool openUser = true;        // File / Open User; also after a refused password at start-up
     bool printing = false;       // File / Print..., Print Blank Daily Log
     bool logEditing = false;     // the Edit menu
     bool menus = false;          // menu mode, Paste from Menu, Import and Export Menu

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <cerrno>
@@ -88,20 +89,22 @@ TEST(BadInput, DamagedSettingsStoreStartsOnTheFirstPage) {
         const char* what;
         std::string store;
         const char* loaded;
+        bool wizard;  // the last user's file is not there: the wizard runs first (and is left)
     } cases[] = {
-        {"junk", Junk(), "user001"},
-        {"a path as last user", "[settings]\nLastUser=../../etc/passwd\nLastTab=3\n", "user001"},
-        {"no number in the name", "[settings]\nLastUser=\nLastTab=2x\n", "user001"},
+        {"junk", Junk(), "user001", false},
+        {"a path as last user", "[settings]\nLastUser=../../etc/passwd\nLastTab=3\n", "user001", true},
+        {"no number in the name", "[settings]\nLastUser=\nLastTab=2x\n", "user001", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MainHarness h;
         h.folder.write("user001._zk", ProfileFileText({}));
         h.folder.write("LocalReg.ini", c.store);
+        if (c.wizard) h.dialogs.onDialog([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
         TwMain& w = h.start();
         ASSERT_FALSE(w.stopped());
         EXPECT_EQ(w.CurrentUser(), c.loaded);
-        EXPECT_TRUE(h.dialogs.shown().empty());
+        EXPECT_EQ(h.dialogs.shown().size(), c.wizard ? 1u : 0u);
     }
 }
 

@@ -48,12 +48,11 @@ TEST(MainWindow, CommandsOfLaterPartsAreThereButDisabled) {
     h.folder.write("user001._zk", ProfileFileText({}));
     TwMain& w = h.start();
     const MainActions& a = w.actions();
-    for (QAction* action :
-         {a.newUser, a.openUser, a.print, a.printBlank, a.printBlankPocket, a.foodDatabase,
-          a.exerciseDatabase, a.graphs, a.vitamins, a.menuBuilder, a.recipes}) {
+    for (QAction* action : {a.print, a.printBlank, a.printBlankPocket, a.foodDatabase, a.exerciseDatabase,
+                            a.graphs, a.vitamins, a.menuBuilder, a.recipes}) {
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
-    for (QAction* action : {a.save, a.exit, a.helpContents, a.about, a.logSettings}) {
+    for (QAction* action : {a.newUser, a.openUser, a.save, a.exit, a.helpContents, a.about, a.logSettings}) {
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
     }
     EXPECT_FALSE(a.importMenu->isVisible());
@@ -196,6 +195,7 @@ TEST(MainWindow, HelpContentsOpensTheHelpPagesInTheBrowser) {
 
 TEST(MainWindow, AboutShowsTheVersionAndWhereToGetHelp) {
     MainHarness h;
+    h.folder.write("user001._zk", ProfileFileText({}));  // no wizard first
     TwMain& w = h.start();
     QString version, support;
     h.dialogs.onDialog([&](QDialog& about) {

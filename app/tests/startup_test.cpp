@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,12 +24,27 @@ std::string Setting(const MainHarness& h, const char* section, const char* key) 
     return platform::ReadIniString(h.folder.file("LocalReg.ini"), section, key, "<none>");
 }
 
+// The wizard of the first start, left without "Done" (the scripted dialogs can end it any way).
+void AbandonTheWizard(MainHarness& h) {
+    h.dialogs.onDialog([](QDialog& wizard) {
+        EXPECT_EQ(wizard.objectName(), "wWiz");
+        return static_cast<int>(QDialog::Rejected);
+    });
+}
+
+// Whether exactly one window was shown, and it was the wizard.
+bool OnlyTheWizardShown(const MainHarness& h) {
+    return h.dialogs.shown().size() == 1 && h.dialogs.shown()[0].kind == Shown::Kind::Dialog &&
+           h.dialogs.shown()[0].caption == "wWiz";
+}
+
 TEST(Startup, FirstStartOnAnEmptyFolderShowsTheWindowWithoutAUser) {
     MainHarness h;
+    AbandonTheWizard(h);
     TwMain& w = h.start();
     EXPECT_FALSE(w.stopped());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(h.dialogs.shown().empty());
+    EXPECT_TRUE(OnlyTheWizardShown(h));
     EXPECT_EQ(w.CurrentUser(), "");
     EXPECT_EQ(w.LogMode(), "normal");
     EXPECT_EQ(w.CurrentDate(), TestToday());
@@ -36,9 +52,8 @@ TEST(Startup, FirstStartOnAnEmptyFolderShowsTheWindowWithoutAUser) {
     EXPECT_EQ(w.windowTitle(), "Zelko!");
     EXPECT_FALSE(w.DayDirty());
     EXPECT_FALSE(w.ProfileDirty());
-    // The wizard is not part of the program yet: its command is there but disabled, and with
-    // no user there is nothing to edit on the profile page.
-    EXPECT_FALSE(w.actions().newUser->isEnabled());
+    // Without a user there is nothing to edit on the profile page, but a user can be added.
+    EXPECT_TRUE(w.actions().newUser->isEnabled());
     EXPECT_FALSE(w.profilePage()->gbPersonal->isEnabled());
     EXPECT_EQ(w.dailyLogPage()->lbWeekday->text(), "Thu.");
     EXPECT_EQ(w.dailyLogPage()->lbDate->text(), "Mar 7, 2024");
@@ -48,7 +63,7 @@ TEST(Startup, FirstStartOnAnEmptyFolderShowsTheWindowWithoutAUser) {
     EXPECT_EQ(Setting(h, "settings", "LastUser"), "");
     EXPECT_EQ(Setting(h, "settings", "LastTab"), "0");
     EXPECT_NE(Setting(h, "windows", "wMain_W"), "<none>");
-    EXPECT_TRUE(h.dialogs.shown().empty());
+    EXPECT_TRUE(OnlyTheWizardShown(h));
 }
 
 TEST(Startup, LastUserAndLastTabChooseTheUserAndThePage) {
@@ -58,18 +73,19 @@ TEST(Startup, LastUserAndLastTabChooseTheUserAndThePage) {
         std::vector<std::string> files;
         const char* loaded;
         int page;
+        bool wizard;  // no user could be chosen: the wizard runs (and is left here)
     } cases[] = {
-        {nullptr, nullptr, {"user001", "user002"}, "user001", 0},
-        {"", "1", {"user001", "user002"}, "user001", 1},
-        {"user002", "2", {"user001", "user002"}, "user002", 2},
-        {"User002", "3", {"user001", "user002"}, "user002", 3},  // names match without regard to case
-        {"999", "3", {"user001", "user002"}, "user001", 3},      // menu mode counts as no user
-        {"999", "1", {"user003"}, "user003", 1},
+        {nullptr, nullptr, {"user001", "user002"}, "user001", 0, false},
+        {"", "1", {"user001", "user002"}, "user001", 1, false},
+        {"user002", "2", {"user001", "user002"}, "user002", 2, false},
+        {"User002", "3", {"user001", "user002"}, "user002", 3, false},  // names match without regard to case
+        {"999", "3", {"user001", "user002"}, "user001", 3, false},      // menu mode counts as no user
+        {"999", "1", {"user003"}, "user003", 1, true},
         // A deleted last user: no user is chosen, and the first profile of the folder is loaded.
-        {"user004", "x", {"user002", "user003"}, "user002", 0},
-        {"user004", "", {}, "", 0},
-        {"", "7", {}, "", 0},
-        {"", "-1", {}, "", 0},
+        {"user004", "x", {"user002", "user003"}, "user002", 0, true},
+        {"user004", "", {}, "", 0, true},
+        {"", "7", {}, "", 0, true},
+        {"", "-1", {}, "", 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lastUser ? c.lastUser : "(no store)") + " / " +
@@ -84,6 +100,7 @@ TEST(Startup, LastUserAndLastTabChooseTheUserAndThePage) {
             setup.name = file;
             h.folder.write(file + "._zk", ProfileFileText(setup));
         }
+        if (c.wizard) AbandonTheWizard(h);
         TwMain& w = h.start();
         ASSERT_FALSE(w.stopped());
         EXPECT_EQ(w.CurrentUser(), c.loaded);
@@ -91,7 +108,11 @@ TEST(Startup, LastUserAndLastTabChooseTheUserAndThePage) {
         if (*c.loaded) {
             EXPECT_EQ(w.windowTitle().toStdString(), std::string("Zelko: ") + c.loaded);
         }
-        EXPECT_TRUE(h.dialogs.shown().empty());
+        if (c.wizard) {
+            EXPECT_TRUE(OnlyTheWizardShown(h));
+        } else {
+            EXPECT_TRUE(h.dialogs.shown().empty());
+        }
     }
 }
 
@@ -119,6 +140,8 @@ TEST(Startup, PasswordOfTheLastUser) {
         const std::string store = "[settings]\nLastUser=user002\nLastTab=1\n";
         h.folder.write("LocalReg.ini", store);
         h.dialogs.password(c.typed);
+        // Refused: Open User offers another user; cancelled here.
+        if (!c.loaded) h.dialogs.onDialog([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
 
         TwMain& w = h.start();
         ASSERT_EQ(h.dialogs.shown().front().kind, Shown::Kind::Password);
@@ -131,12 +154,14 @@ TEST(Startup, PasswordOfTheLastUser) {
             EXPECT_EQ(w.profilePage()->edPassword->text(), "Secret1");
             EXPECT_EQ(h.dialogs.messages().size(), 0u);
         } else {
-            // Without a user to choose instead, the program ends without its window; the store
-            // still offers the same user next time and the profile is untouched.
+            // Open User cancelled: the program ends without its window; the store still offers
+            // the same user next time and the profile is untouched.
             EXPECT_TRUE(w.stopped());
             EXPECT_FALSE(w.isVisible());
             ASSERT_EQ(h.dialogs.messages().size(), 1u);
             EXPECT_EQ(h.dialogs.messages()[0], c.message);
+            ASSERT_EQ(h.dialogs.shown().size(), 3u);
+            EXPECT_EQ(h.dialogs.shown()[2].caption, "wOpenUser");
             h.close();
             EXPECT_EQ(h.folder.read("LocalReg.ini"), store);
             EXPECT_EQ(h.folder.read("user002._zk"), profile);

@@ -33,12 +33,12 @@ void DrawScale(QPainter& p, QRectF r) {
     // Two foot pads.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xb0, 0xbe, 0xc5));
-    p.drawRoundedRect(QRectF(r.left() + r.width() * 0.14, r.top() + r.height() * 0.58, r.width() * 0.3,
-                             r.height() * 0.32),
-                      10, 10);
-    p.drawRoundedRect(QRectF(r.left() + r.width() * 0.56, r.top() + r.height() * 0.58, r.width() * 0.3,
-                             r.height() * 0.32),
-                      10, 10);
+    p.drawRoundedRect(
+        QRectF(r.left() + r.width() * 0.14, r.top() + r.height() * 0.58, r.width() * 0.3, r.height() * 0.32),
+        10, 10);
+    p.drawRoundedRect(
+        QRectF(r.left() + r.width() * 0.56, r.top() + r.height() * 0.58, r.width() * 0.3, r.height() * 0.32),
+        10, 10);
 }
 
 // A small red apple with a leaf.

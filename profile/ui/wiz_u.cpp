@@ -236,10 +236,10 @@ void TwWiz::buildPages() {
     // 4: diet goal.
     QWidget* goal = Page("pgDietGoal", pages);
     LayoutOf(goal)->addWidget(Title("Diet Goal", goal));
-    LayoutOf(goal)->addWidget(
-        Text("This is optional.&nbsp; Please enter any values you have discussed with your doctor.&nbsp; (You "
-             "can always change this value later)",
-             goal));
+    LayoutOf(goal)->addWidget(Text(
+        "This is optional.&nbsp; Please enter any values you have discussed with your doctor.&nbsp; (You "
+        "can always change this value later)",
+        goal));
     LayoutOf(goal)->addWidget(
         Text("If you leave the target weight blank, your diet goal will be to maintain your current weight.",
              goal));
@@ -264,8 +264,8 @@ void TwWiz::buildPages() {
         Text("The next step is to start tracking your daily food intake and daily exercise, and measure your "
              "progress toward your Diet Goal.",
              summary));
-    LayoutOf(summary)->addWidget(
-        Text("Now use the <b>Daily Log</b> tab on the main Zelko! page to enter the foods you eat.", summary));
+    LayoutOf(summary)->addWidget(Text(
+        "Now use the <b>Daily Log</b> tab on the main Zelko! page to enter the foods you eat.", summary));
     LayoutOf(summary)->addWidget(Text("Click the Done button to start using Zelko!.", summary));
 
     for (QWidget* page : {welcome, basic, measure, activity, goal, summary}) {

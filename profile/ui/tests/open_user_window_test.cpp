@@ -38,7 +38,7 @@ TEST(OpenUserWindow, ListsEveryUserAndOpensTheChosenLine) {
     TestApplication();
     TempFolder folder;
     WriteProfile(folder, "user001._zk", "Anna");
-    WriteProfile(folder, "user002._zk", "Anna");  // two users of one name: two lines
+    WriteProfile(folder, "user002._zk", "Anna");             // two users of one name: two lines
     folder.write("user003._zk", "[profile]\nweight=150\n");  // no name: an empty line
 
     TwOpenUser window(folder.path());
@@ -50,7 +50,8 @@ TEST(OpenUserWindow, ListsEveryUserAndOpensTheChosenLine) {
     EXPECT_EQ(window.btOpen->text(), "&Open");
     EXPECT_EQ(window.btCancel->text(), "&Cancel");
     bool captioned = false;
-    for (const QLabel* label : window.findChildren<QLabel*>()) captioned |= label->text() == "Select user to Open:";
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        captioned |= label->text() == "Select user to Open:";
     EXPECT_TRUE(captioned);
     ASSERT_EQ(window.lbNames->count(), 3);
     EXPECT_EQ(window.lbNames->item(0)->text(), "Anna");
@@ -70,7 +71,8 @@ TEST(OpenUserWindow, ListsEveryUserAndOpensTheChosenLine) {
     EXPECT_EQ(window.chosenPath(), "");
     EXPECT_EQ(window.size(), size);
 
-    const std::string paths[] = {folder.file("user001._zk"), folder.file("user002._zk"), folder.file("user003._zk")};
+    const std::string paths[] = {folder.file("user001._zk"), folder.file("user002._zk"),
+                                 folder.file("user003._zk")};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         // A click and Enter (which presses the default "&Open").

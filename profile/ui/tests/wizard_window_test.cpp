@@ -184,9 +184,9 @@ TEST(WizardWindow, DrivenPageByPageWithKeys) {
         const char* key;
         const char* value;
     } expected[] = {
-        {"profile", "name", "Zoe"},    {"profile", "sex", "M"},       {"profile", "height", "70.5"},
-        {"profile", "weight", "180.0"}, {"profile", "age", "5.0"},    {"profile", "waist", "33.5"},
-        {"profile", "activity", "1"},  {"goal", "target", "150"},     {"goal", "style", "4"},
+        {"profile", "name", "Zoe"},     {"profile", "sex", "M"},   {"profile", "height", "70.5"},
+        {"profile", "weight", "180.0"}, {"profile", "age", "5.0"}, {"profile", "waist", "33.5"},
+        {"profile", "activity", "1"},   {"goal", "target", "150"}, {"goal", "style", "4"},
         {"goal", "exercise", "1"},
     };
     for (const auto& e : expected) EXPECT_EQ(ProfileValue(folder, e.section, e.key), e.value) << e.key;
@@ -254,9 +254,9 @@ TEST(WizardWindow, BadlyTypedNamesAreWrittenAsOneLineAndReadBack) {
         QTest::mouseClick(wizard.btDone, Qt::LeftButton);
         ASSERT_EQ(wizard.result(), QDialog::Accepted);
         TUserRec rec;
-        const LoadResult loaded =
-            LoadUser(wizard.createdUser(), folder.path(), [] { return std::nullopt; },
-                     std::chrono::year_month_day{}, &rec);
+        const LoadResult loaded = LoadUser(
+            wizard.createdUser(), folder.path(), [] { return std::nullopt; }, std::chrono::year_month_day{},
+            &rec);
         ASSERT_TRUE(loaded.loaded()) << loaded.message;
         EXPECT_EQ(rec.name.find('\n'), std::string::npos);
         EXPECT_EQ(QString::fromLatin1(rec.name).trimmed().toLatin1().toStdString(), c.loaded);
