@@ -195,6 +195,27 @@ TEST(Users, NewUserSavesTheCurrentUserFirstThenLoadsTheNewOne) {
     EXPECT_TRUE(h.dialogs.messages().empty());
 }
 
+TEST(Users, BackFromANewUserToAProtectedOneAsksItsPassword) {
+    MainHarness h;
+    WriteUser(h, "user001._zk", "Anna", "Tulip7");
+    h.folder.write("LocalReg.ini", "[settings]\nLastUser=user001\n");
+    h.dialogs.password(QString("tulip7"));
+    TwMain& w = h.start();
+    ASSERT_EQ(w.CurrentUser(), "user001");
+    h.dialogs.onDialog([](QDialog& dialog) { return CompleteWizard(dialog, "Bert"); });
+    w.actions().newUser->trigger();  // the new user has no password: none is asked
+    ASSERT_EQ(w.CurrentUser(), "user002");
+    h.dialogs.onDialog(OpenLine(0, 2));
+    h.dialogs.password(QString("Tulip7"));
+    w.actions().openUser->trigger();
+    EXPECT_EQ(w.CurrentUser(), "user001");
+    int passwords = 0;
+    for (const Shown& s : h.dialogs.shown()) passwords += s.kind == Shown::Kind::Password;
+    EXPECT_EQ(passwords, 2);
+    EXPECT_TRUE(h.dialogs.messages().empty());
+    EXPECT_TRUE(h.dialogs.scriptUsedUp());
+}
+
 TEST(Users, OpenUserListsEveryProfileAndOpensEachLine) {
     MainHarness h;
     WriteUser(h, "user001._zk", "Anna");
