@@ -151,6 +151,9 @@ int RunZelko(int argc, char** argv) {
     env.dialogs = &dialogs;
     env.clock = &clock;
     env.steps = DefaultStartupSteps();
+    // Checking an installation asks nothing: an empty data folder starts without the new-user
+    // wizard, which could not be left otherwise.
+    if (line.quitAfterStart) env.features.newUserWizard = false;
     TwMain wMain(std::move(env));
     if (wMain.stopped()) return 0;
     dialogs.setParentWindow(&wMain);
