@@ -25,11 +25,11 @@ TwOpenUser::TwOpenUser(const std::string& folder, QWidget* parent)
     lbNames->setObjectName("lbNames");
     lbNames->setSelectionMode(QAbstractItemView::SingleSelection);
     lbNames->setFixedSize(260, 180);
+    // A name may hold anything a text file can: control characters show as blanks, so that
+    // every user is one line.
+    static const QRegularExpression controls("[\\x00-\\x1f\\x7f]");
     for (const UserListEntry& entry : m_entries) {
-        // A name may hold anything a text file can; one line each, whatever it holds.
-        QString name = gui::toQt(entry.name);
-        name.replace(QRegularExpression("[\\x00-\\x1f\\x7f]"), " ");
-        lbNames->addItem(name);
+        lbNames->addItem(gui::toQt(entry.name).replace(controls, " "));
     }
     lbNames->setCurrentRow(-1);
     lbNames->clearSelection();
