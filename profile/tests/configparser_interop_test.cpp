@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "platform/ini_file.h"
-#include "platform/tests/temp_folder.h"
 #include "profile/new_user.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef ZELKO_PROFILE_TEST_DIR
 #error "ZELKO_PROFILE_TEST_DIR must name the folder of the profile tests"
@@ -17,7 +17,7 @@
 namespace zelko::profile {
 namespace {
 
-using platform::testing::TempFolder;
+using zelko::testing::TempFolder;
 
 // The script's output, or nothing when Python cannot be run.
 std::optional<std::string> RunConfigParser(const std::string& path) {

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/tests/temp_folder.h"
 #include "profile/create_new_file.h"
 #include "profile/new_user.h"
 #include "profile/open_user.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelko::profile {
 namespace {
 
-using platform::testing::TempFolder;
+using zelko::testing::TempFolder;
 using namespace std::chrono;
 
 constexpr year_month_day kToday{year{2005}, month{3}, day{7}};

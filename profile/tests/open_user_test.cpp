@@ -7,13 +7,13 @@
 
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
-#include "platform/tests/temp_folder.h"
 #include "profile/open_user.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelko::profile {
 namespace {
 
-using platform::testing::TempFolder;
+using zelko::testing::TempFolder;
 using namespace std::chrono;
 
 constexpr year_month_day kToday{year{2005}, month{3}, day{7}};
@@ -23,8 +23,9 @@ TEST(OpenUser, PersonNumberFromTheBaseName) {
     struct Case {
         const char* name;
         int number;
-    } const cases[] = {{"user001", 1}, {"User012", 12}, {"user999", 999}, {"", 1},        {"999", 999},
-                       {"userabc", -1}, {"user1", -1},   {"bob", -1},      {"user0001", -1}, {"user-01", -1}, {"ab12345", 345}};
+    } const cases[] = {{"user001", 1},   {"User012", 12}, {"user999", 999}, {"", 1},
+                       {"999", 999},     {"userabc", -1}, {"user1", -1},    {"bob", -1},
+                       {"user0001", -1}, {"user-01", -1}, {"ab12345", 345}};
     for (const auto& c : cases) EXPECT_EQ(PersonNumber(c.name), c.number) << c.name;
     EXPECT_EQ(ProfileBaseName(7), "user007");
     EXPECT_EQ(ProfileBaseName(123), "user123");
@@ -41,15 +42,15 @@ TEST(OpenUser, ResolvesNamesLikeTheOpenCommand) {
         std::string name;
         std::optional<std::string> path;
     } const cases[] = {
-        {"12", dir.file("user012._zk")},            // a number; the file's own case is found
+        {"12", dir.file("user012._zk")},  // a number; the file's own case is found
         {"012", dir.file("user012._zk")},
         {"user012", dir.file("user012._zk")},
         {"USER003._zk", dir.file("User003._ZK")},
-        {"", dir.file("User003._ZK")},              // first by name that carries a number
+        {"", dir.file("User003._ZK")},  // first by name that carries a number
         {"999", dir.file("User003._ZK")},
         {"bob._zk", dir.file("bob._zk")},
         {dir.file("other/user020._zk"), dir.file("other/user020._zk")},
-        {"5", std::nullopt},                        // User005._zk does not exist
+        {"5", std::nullopt},  // User005._zk does not exist
         {"user005", std::nullopt},
         {"nosuch._zk", std::nullopt},
     };

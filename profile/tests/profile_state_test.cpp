@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
-#include "platform/tests/temp_folder.h"
 #include "profile/profile_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelko::profile {
 namespace {
 
-using platform::testing::TempFolder;
+using zelko::testing::TempFolder;
 using namespace std::chrono;
 
 constexpr year_month_day kToday{year{2005}, month{3}, day{7}};

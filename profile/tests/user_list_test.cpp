@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "platform/atomic_file.h"
-#include "platform/tests/temp_folder.h"
 #include "profile/open_user.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelko::profile {
 namespace {
 
-using platform::testing::TempFolder;
+using zelko::testing::TempFolder;
 
 std::vector<std::pair<std::string, std::string>> FilesAndNames(const TempFolder& dir) {
     std::vector<std::pair<std::string, std::string>> out;
