@@ -1,0 +1,45 @@
+#include "diary/field_limits.h"
+
+#include <cmath>
+
+#include "diet/formats.h"
+
+namespace zelko::diary {
+
+double FieldMaximum(int width, int decimals) {
+    const int whole = decimals > 0 ? width - decimals - 1 : width;
+    return std::pow(10.0, whole) - std::pow(10.0, -decimals);
+}
+
+namespace {
+// The lowest value: one place goes to the minus sign.
+double FieldMinimum(int width, int decimals) { return -FieldMaximum(width - 1, decimals); }
+
+double RoundedTo(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+}  // namespace
+
+bool FitsField(double value, int width, int decimals) {
+    if (!std::isfinite(value)) return false;
+    const double r = RoundedTo(value, decimals);
+    return r <= FieldMaximum(width, decimals) + 1e-9 && r >= FieldMinimum(width, decimals) - 1e-9;
+}
+
+std::string FieldCaption(std::string_view field) {
+    if (field == "count") return "Servings";
+    if (field == "cal") return "Calories";
+    if (field == "subindex") return "The number of lines of one kind";
+    return std::string(field);
+}
+
+std::optional<std::string> TooWideMessage(std::string_view field, double value, int width, int decimals) {
+    if (FitsField(value, width, decimals)) return std::nullopt;
+    const bool low = std::isfinite(value) && value < 0;
+    const double limit = low ? FieldMinimum(width, decimals) : FieldMaximum(width, decimals);
+    const std::string text = decimals == 2 ? diet::FormatWhole2(std::fabs(limit)) : diet::FormatFixed(std::fabs(limit), decimals);
+    return FieldCaption(field) + (low ? " cannot be less than -" : " cannot be more than ") + text + ".";
+}
+
+}  // namespace zelko::diary
