@@ -1,6 +1,5 @@
 #include "diary/day_image.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "datasets/UTzFDS.h"
@@ -54,20 +53,6 @@ bool HasMemo(TTzFileDataSet& diary) {
 }
 
 }  // namespace
-
-int ImageRecord::index() const {
-    for (const auto& [name, value] : numbers)
-        if (name == "index") return int(std::lround(value));
-    return -1;
-}
-
-bool operator==(const ImageRecord& a, const ImageRecord& b) {
-    return a.texts == b.texts && a.numbers == b.numbers && a.memo == b.memo;
-}
-
-bool operator==(const DayImage& a, const DayImage& b) {
-    return a.person == b.person && a.date == b.date && a.records == b.records;
-}
 
 void WriteDayImage(TTzFileDataSet& diary, const DayImage& image) {
     const std::vector<FieldInfo> fields = FieldsOf(diary);

@@ -22,7 +22,13 @@ struct ImageRecord {
     // The comments memo; nothing for a record without one.
     std::optional<std::string> memo;
 
-    int index() const;
+    // The record's kind (its "index" number); -1 when it names none.
+    int index() const {
+        for (const auto& [name, value] : numbers)
+            if (name == "index") return int(value);
+        return -1;
+    }
+    friend bool operator==(const ImageRecord&, const ImageRecord&) = default;
 };
 
 struct DayImage {
@@ -30,9 +36,8 @@ struct DayImage {
     std::string date;  // "yyyymmdd"
     std::vector<ImageRecord> records;
 
-    friend bool operator==(const DayImage&, const DayImage&);
+    friend bool operator==(const DayImage&, const DayImage&) = default;
 };
-bool operator==(const ImageRecord&, const ImageRecord&);
 
 // Writes the image over the day's records of the diary, which the caller holds under its file
 // lock: the records of the day whose kind a save owns are reused in key order (every field

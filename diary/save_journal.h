@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diary/day_image.h"
+#include "diary/journal_format.h"
 #include "engine/os_file.h"
 
 namespace zelko::datasets {
@@ -19,11 +20,6 @@ class TTzFileDataSet;
 }
 
 namespace zelko::diary {
-
-// The journal's bytes: "ZJNL", format 1, payload length (8 bytes), CRC-32 of the payload, payload.
-std::string EncodeJournal(const DayImage& image);
-// The image, or nothing when the bytes are not one whole journal (short, damaged, foreign).
-std::optional<DayImage> DecodeJournal(std::string_view bytes);
 
 class SaveJournal {
 public:
