@@ -27,6 +27,7 @@ constexpr int kMaxSubindex = 99;  // subindex is N 2
 constexpr const char* kCommentReadFailure = "Could not read comments; there is a problem with your Diary.DBT file.";
 constexpr const char* kDiaryLocked =
     "The diary is in use by another program and could not be locked.\nThe day was not saved; please try again.";
+constexpr const char* kTablesClosed = "The diary is not open.";
 constexpr const char* kTooManyLines = "A meal can hold at most 99 foods.";
 
 bool IsDescriptive(const std::string& name) {
@@ -146,6 +147,10 @@ void RebuildIndex(TTzDbf& diary) {
 
 LoadedDay LoadDay(DayTables tables, int person, std::string_view date, double planMetabolism) {
     LoadedDay out;
+    if (!tables.diary.active() || !tables.day.active()) {
+        out.failure = kTablesClosed;
+        return out;
+    }
     RaiseEngineErrors raise;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -267,6 +272,10 @@ ImageOrRefusal BuildDayImage(TTzVFile& day, const DayInputs& in) {
 
 SaveResult SaveDay(DayTables tables, SaveJournal& journal, const DayInputs& inputs) {
     SaveResult result;
+    if (!tables.diary.active() || !tables.day.active()) {
+        result.message = kTablesClosed;
+        return result;
+    }
     RaiseEngineErrors raise;
     TTzDbf& diary = tables.diary;
     ImageOrRefusal built;

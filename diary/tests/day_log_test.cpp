@@ -3,6 +3,7 @@
 // the day's own records and refuse values too wide for their fields.
 #include <gmock/gmock.h>
 
+#include <map>
 #include <random>
 
 #include "diary/diary_fields.h"
@@ -337,6 +338,32 @@ TEST_F(DiaryTest, ALockHeldElsewhereKeepsTheDayUnsaved) {
     other->UnLock();
     other->close();
     EXPECT_TRUE(SaveDay(tables(), journal, Inputs()).saved);
+}
+
+TEST_F(DiaryTest, LoadingDaysWritesNothing) {
+    openTables();
+    add({.index = 1, .desc = "Toast", .cal = 80});
+    add({.index = 75, .desc = "Comment", .memo = "memo"});
+    add({.date = "20261213", .index = 10, .desc = "Walk", .count = 10, .cal = 40});
+    diary().close();
+    diary().open();
+    std::map<std::string, std::vector<std::uint8_t>> before;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) before[entry.path().string()] = readBytes(entry.path());
+    for (const char* date : {"20261212", "20261213", "20261212", "20200101"}) LoadDay(tables(), 1, date, 0);
+    std::map<std::string, std::vector<std::uint8_t>> after;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) after[entry.path().string()] = readBytes(entry.path());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(DiaryTest, ClosedTablesAreReportedNotUsed) {
+    openTables();
+    diary().close();
+    EXPECT_EQ(LoadDay(tables(), 1, kDate, 0).failure, "The diary is not open.");
+    SaveJournal journal(path("diary.dbf"));
+    const SaveResult result = SaveDay(tables(), journal, Inputs());
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.message, "The diary is not open.");
+    EXPECT_FALSE(datasets::TerminateRequested());
 }
 
 TEST_F(DiaryTest, AnIndexPointingOutsideTheTableIsRebuilt) {
