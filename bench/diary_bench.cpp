@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "datasets/UTzFDS.h"
 #include "datasets/UTzMDS.h"
 #include "datasets/tables/diary_tables.h"
+#include "datasets/tables/table_schema.h"
 #include "diary/day_log.h"
 #include "diary/diary_repair.h"
 #include "diary/save_journal.h"
@@ -66,11 +68,10 @@ void Check(int rc, sqlite3* db) {
 }
 void Exec(sqlite3* db, const std::string& sql) { Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db); }
 
+// Consecutive days from 2016-01-01.
 std::string DayDate(int day) {
-    const int y = 2016 + day / 365, m = (day % 365) / 31 % 12 + 1, d = (day % 365) % 31 % 28 + 1;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
-    return buf;
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::year{2016} / 1 / 1} + std::chrono::days{day}};
+    return DateText(date);
 }
 
 std::string FoodName(int i) {
@@ -152,9 +153,16 @@ struct Tables {
     std::unique_ptr<datasets::TTzVFile> day;
     std::unique_ptr<SaveJournal> journal;
 };
+std::unique_ptr<Tables>& OpenTables() {
+    static std::unique_ptr<Tables> tables;
+    return tables;
+}
+// The other benchmarks open their own diary component, so the shared one is closed first.
+void CloseTables() { OpenTables().reset(); }
 Tables& Open() {
-    static Tables t;
-    if (t.diary) return t;
+    if (OpenTables()) return *OpenTables();
+    OpenTables() = std::make_unique<Tables>();
+    Tables& t = *OpenTables();
     engine::SetRaiseExceptions(true);
     const std::string source = MakeDiary("current", datasets::tables::MakeDiaryTable(""));
     const std::string dir = (Folder() / "work").string();
@@ -333,6 +341,7 @@ void BM_SaveDay40_SQLite(benchmark::State& state) {
 BENCHMARK(BM_SaveDay40_SQLite)->Unit(benchmark::kMillisecond);
 
 void BM_RepairDiary(benchmark::State& state) {
+    CloseTables();
     engine::SetRaiseExceptions(true);
     const std::string source = MakeDiary("current", datasets::tables::MakeDiaryTable(""));
     const std::string dir = (Folder() / "repair").string();
@@ -351,6 +360,7 @@ void BM_RepairDiary(benchmark::State& state) {
 BENCHMARK(BM_RepairDiary)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_UpgradeOldestLayout(benchmark::State& state) {
+    CloseTables();
     engine::SetRaiseExceptions(true);
     const std::string source = MakeDiary("oldest", datasets::tables::MakeDiaryRepairTable(""));
     const std::string dir = (Folder() / "upgrade").string();

@@ -54,7 +54,8 @@ bool HasMemo(TTzFileDataSet& diary) {
 
 }  // namespace
 
-void WriteDayImage(TTzFileDataSet& diary, const DayImage& image) {
+bool WriteDayImage(TTzFileDataSet& diary, const DayImage& image) {
+    bool memoTouched = false;
     const std::vector<FieldInfo> fields = FieldsOf(diary);
     const bool hasMemoField = diary.FieldNo("comments") > 0;
     const std::vector<std::uint32_t> slots = OwnedSlots(diary, image.person, image.date);
@@ -64,10 +65,16 @@ void WriteDayImage(TTzFileDataSet& diary, const DayImage& image) {
         if (reuse) {
             diary.Go(slots[next++]);
             // The old memo is replaced where it lies, or freed when the record needs none.
-            if (hasMemoField && (record.memo || HasMemo(diary))) WriteComment(diary, record.memo.value_or(""));
+            if (hasMemoField && (record.memo || HasMemo(diary))) {
+                WriteComment(diary, record.memo.value_or(""));
+                memoTouched = true;
+            }
         } else {
             diary.ClearRecord();
-            if (hasMemoField && record.memo) WriteComment(diary, *record.memo);
+            if (hasMemoField && record.memo) {
+                WriteComment(diary, *record.memo);
+                memoTouched = true;
+            }
         }
         FillFields(diary, fields, record);
         if (reuse)
@@ -83,6 +90,7 @@ void WriteDayImage(TTzFileDataSet& diary, const DayImage& image) {
         QuietControls quiet(diary);
         diary.DeleteRec();
     }
+    return memoTouched;
 }
 
 }  // namespace zelko::diary

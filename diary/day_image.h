@@ -43,7 +43,7 @@ struct DayImage {
 // lock: the records of the day whose kind a save owns are reused in key order (every field
 // rewritten, a memo a record no longer needs freed), records the image does not need are
 // deleted (left for the next pack), further records appended. Records of other kinds and
-// other days are not touched. Engine failures raise.
-void WriteDayImage(datasets::TTzFileDataSet& diary, const DayImage& image);
+// other days are not touched. Engine failures raise. True when a memo was written or freed.
+bool WriteDayImage(datasets::TTzFileDataSet& diary, const DayImage& image);
 
 }  // namespace zelko::diary

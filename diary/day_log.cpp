@@ -303,14 +303,14 @@ SaveResult SaveDay(DayTables tables, SaveJournal& journal, const DayInputs& inpu
                              "\" could not be written (" + engine::ErrorText(code) + ").";
             return result;
         }
-        WriteDayImage(diary, *built.image);
-        if (int code = SyncDiaryFiles(diary); code != 0) {
+        const bool memo = WriteDayImage(diary, *built.image);
+        if (int code = SyncDiaryFiles(diary, memo); code != 0) {
             // The journal stays: it completes the day if the program ends before a later save.
             diary.UnLock();
             result.message = "The day could not be saved to disk (" + engine::ErrorText(code) + ").";
             return result;
         }
-        journal.Remove();
+        journal.Clear();
         diary.UnLock();
         result.saved = true;
     } catch (...) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "catalogue/value_list.h"
 #include "datasets/UCommon.h"
@@ -53,7 +54,16 @@ int SyncFile(const std::string& path) {
 SaveJournal::SaveJournal(std::string diaryFile)
     : m_path(datasets::CompanionFileName(diaryFile, "." + std::to_string(::getpid()) + ".jnl")) {}
 
-SaveJournal::~SaveJournal() = default;
+SaveJournal::~SaveJournal() {
+    if (!m_file.isOpen()) return;
+    std::uint64_t size = 1;
+    // A journal still holding an image stays for the next start to complete.
+    if (m_file.size(&size) == 0 && size == 0) {
+        std::error_code ec;
+        fs::remove(m_path, ec);
+    }
+    m_file.close();
+}
 
 int SaveJournal::Write(const DayImage& image) {
     if (!m_file.isOpen()) {
@@ -70,12 +80,9 @@ int SaveJournal::Write(const DayImage& image) {
     return m_file.flush();
 }
 
-void SaveJournal::Remove() {
-    if (!m_file.isOpen()) return;
-    std::error_code ec;
-    fs::remove(m_path, ec);
-    m_file.close();
-    SyncFolder(m_path);
+void SaveJournal::Clear() {
+    // Not synced: should the emptying be lost, the image replayed is the one the diary holds.
+    if (m_file.isOpen()) m_file.truncate(0);
 }
 
 std::vector<std::string> OrphanJournals(const std::string& diaryFile, const std::string& own) {
@@ -106,14 +113,17 @@ ReplayResult ReplayJournals(datasets::TTzFileDataSet& diary, const std::string& 
         engine::OsFile file;
         // Held locked while it is applied, so no other program replays it at the same time.
         if (file.open(path, engine::OpenMode::Compatibility()) != 0 || file.lock(kLockOffset, 1) != 0) continue;
-        const std::optional<DayImage> image = DecodeJournal(ReadAll(file));
-        if (image) {
+        const std::string bytes = ReadAll(file);
+        const std::optional<DayImage> image = DecodeJournal(bytes);
+        if (bytes.empty()) {
+            // A finished save's journal: nothing to do.
+        } else if (image) {
             if (!reindexed) {
                 diary.Reindex();
                 reindexed = true;
             }
             WriteDayImage(diary, *image);
-            SyncDiaryFiles(diary);
+            if (int code = SyncDiaryFiles(diary); code != 0) throw std::runtime_error(engine::ErrorText(code));
             ++result.replayed;
         } else {
             ++result.dropped;
@@ -125,12 +135,13 @@ ReplayResult ReplayJournals(datasets::TTzFileDataSet& diary, const std::string& 
     return result;
 }
 
-int SyncDiaryFiles(datasets::TTzFileDataSet& diary) {
+int SyncDiaryFiles(datasets::TTzFileDataSet& diary, bool memo) {
     const std::string file = diary.DbfFileName();
     if (engine::TWorkArea* area = engine::AreaAt(diary.workArea())) {
         if (!engine::FlushDbf(*area, true)) return engine::EngineStatus ? engine::EngineStatus : 29;
     }
     for (const char* extension : {".MDX", ".mdx", ".DBT", ".dbt"}) {
+        if (!memo && (extension[1] == 'D' || extension[1] == 'd')) continue;
         const std::string companion = datasets::CompanionFileName(file, extension);
         std::error_code ec;
         if (!fs::exists(companion, ec)) continue;

@@ -2,7 +2,8 @@
 // file beside it ("diary.<process>.jnl"), with its length and a checksum, synced to disk and
 // locked for as long as the saving program lives. When the diary holds the day the journal is
 // removed. A journal whose lock anyone can take belongs to a program that ended mid-save: a
-// complete one is written again over the diary, an incomplete one dropped (the old day stands).
+// complete one is written again over the diary, an incomplete one dropped (the old day stands),
+// an empty one (its save finished) removed.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,10 @@ public:
     // Writes the image (replacing an earlier one), syncs it and keeps it locked. The engine's
     // failure code, 0 on success.
     int Write(const DayImage& image);
-    // Removes the journal: the diary holds its image.
-    void Remove();
+    // Empties the journal: the diary holds its image. The file itself stays (so a save changes no
+    // folder entry and needs no folder sync) until the SaveJournal is destroyed; an empty journal
+    // has nothing to replay.
+    void Clear();
 
 private:
     std::string m_path;
@@ -55,7 +58,8 @@ struct ReplayResult {
 // half-written). Engine failures raise; a journal that could not be applied stays.
 ReplayResult ReplayJournals(datasets::TTzFileDataSet& diary, const std::string& own = {});
 
-// Syncs the diary's table, index and memo files to disk (header first).
-int SyncDiaryFiles(datasets::TTzFileDataSet& diary);
+// Syncs the diary's table and index files to disk (header first), and its memo file too when
+// `memo` is set.
+int SyncDiaryFiles(datasets::TTzFileDataSet& diary, bool memo = true);
 
 }  // namespace zelko::diary

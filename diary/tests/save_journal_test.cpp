@@ -121,8 +121,23 @@ TEST_F(SaveJournalTest, ASaveReplaysFirstAndLeavesNoJournalBehind) {
     ASSERT_TRUE(saved.saved) << saved.message;
     EXPECT_EQ(saved.journalsReplayed, 1);
     EXPECT_THAT(foodNames(3, "20261212"), ::testing::ElementsAre("Soup \xE9t\xE9"));
+    // Only this program's own journal is left, empty; it goes with the program.
     for (const auto& entry : std::filesystem::directory_iterator(m_dir))
-        EXPECT_FALSE(entry.path().extension() == ".jnl" || entry.path().extension() == ".JNL") << entry.path();
+        if (entry.path().extension() == ".jnl" || entry.path().extension() == ".JNL")
+            EXPECT_EQ(entry.path().string(), journal.path());
+    EXPECT_EQ(std::filesystem::file_size(journal.path()), 0u);
+    { SaveJournal ended(path("diary.dbf")); }
+    EXPECT_TRUE(std::filesystem::exists(journal.path()));  // still ours
+}
+
+TEST_F(SaveJournalTest, AnEmptyJournalLeftBehindIsRemovedQuietly) {
+    openTables();
+    writeFile("diary.99.jnl", "");
+    ASSERT_TRUE(diary().FLock());
+    const ReplayResult replay = ReplayJournals(diary());
+    diary().UnLock();
+    EXPECT_EQ(replay.replayed + replay.dropped, 0);
+    EXPECT_FALSE(std::filesystem::exists(path("diary.99.jnl")));
 }
 
 }  // namespace
