@@ -1,11 +1,16 @@
 #include "diary/day_image.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "datasets/UTzFDS.h"
 #include "diary/diary_fields.h"
 #include "diary/engine_scope.h"
 #include "diary/entry_kinds.h"
+#include "engine/Memo.h"
+#include "engine/codepage.h"
+#include "engine/navigation.h"
+#include "engine/workarea.h"
 
 namespace zelko::diary {
 
@@ -16,80 +21,85 @@ namespace {
 constexpr int kTagTAG1 = 1;
 
 // Record numbers of the day's records whose kind a save owns, in key order.
-std::vector<std::uint32_t> OwnedSlots(TTzFileDataSet& diary, int person, const std::string& date) {
+std::vector<std::uint32_t> OwnedSlots(TTzFileDataSet& diary, const ValueRecord& v, int person, const std::string& date) {
     std::vector<std::uint32_t> slots;
     diary.SetOrderTo(kTagTAG1);
     if (!diary.Find(DayKey(person, date))) return slots;
-    while (!diary.dEOF() && diary.GetLongField("person") == person && diary.GetCField("date") == date) {
-        if (IsOwnedIndex(diary.GetLongField("index"))) slots.push_back(std::uint32_t(diary.recNo()));
-        diary.Skip(1);
+    const int personField = v.find("person"), dateField = v.find("date"), indexField = v.find("index");
+    for (v.select(); !engine::dEOF(); v.select(), engine::Skip(1)) {
+        if (v.whole(personField) != person || v.text(dateField) != date) break;
+        if (IsOwnedIndex(v.whole(indexField))) slots.push_back(engine::RecNo());
     }
     return slots;
 }
 
-template <typename Pairs>
-const typename Pairs::value_type::second_type* Lookup(const Pairs& pairs, const std::string& name) {
-    for (const auto& [n, v] : pairs)
-        if (n == name) return &v;
-    return nullptr;
-}
-
-// Every field of the record buffer from the image record (blank where it names none).
-void FillFields(TTzFileDataSet& diary, const std::vector<FieldInfo>& fields, const ImageRecord& record) {
-    for (const FieldInfo& f : fields) {
-        if (f.type == 'C') {
-            const std::string* text = Lookup(record.texts, f.name);
-            diary.SetCField(f.name, text ? *text : std::string());
-        } else if (f.type == 'N' || f.type == 'F') {
-            const double* value = Lookup(record.numbers, f.name);
-            SetNumber(diary, f, value ? *value : 0.0);
-        }
-    }
-}
-
-bool HasMemo(TTzFileDataSet& diary) {
-    char probe;
-    return diary.GetBlobField("comments", &probe, 1) > 0;
+std::string OemText(const TTzFileDataSet& diary, std::string text) {
+    if (diary.TableLanguage == datasets::tlOem)
+        engine::AnsiToOemBuffer(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+    return text;
 }
 
 }  // namespace
 
 bool WriteDayImage(TTzFileDataSet& diary, const DayImage& image) {
     bool memoTouched = false;
-    const std::vector<FieldInfo> fields = FieldsOf(diary);
-    const bool hasMemoField = diary.FieldNo("comments") > 0;
-    const std::vector<std::uint32_t> slots = OwnedSlots(diary, image.person, image.date);
+    const ValueRecord v(diary);
+    const std::vector<std::uint32_t> slots = OwnedSlots(diary, v, image.person, image.date);
+    const int memoField = v.find("comments") && v.fields()[std::size_t(v.find("comments") - 1)].type == 'M'
+                              ? v.find("comments")
+                              : 0;
+    std::unordered_map<std::string, int> numbers;
+    for (std::size_t i = 0; i < v.fields().size(); ++i) numbers.emplace(v.fields()[i].name, int(i) + 1);
+    auto fieldOf = [&](const std::string& name) {
+        auto at = numbers.find(name);
+        return at == numbers.end() ? 0 : at->second;
+    };
+
     std::size_t next = 0;
     for (const ImageRecord& record : image.records) {
         const bool reuse = next < slots.size();
-        if (reuse) {
-            diary.Go(slots[next++]);
+        v.select();
+        if (reuse)
+            engine::Go(slots[next++]);
+        else
+            engine::ClearRecord();
+        if (memoField) {
             // The old memo is replaced where it lies, or freed when the record needs none.
-            if (hasMemoField && (record.memo || HasMemo(diary))) {
-                WriteComment(diary, record.memo.value_or(""));
-                memoTouched = true;
-            }
-        } else {
-            diary.ClearRecord();
-            if (hasMemoField && record.memo) {
-                WriteComment(diary, *record.memo);
+            const std::int32_t old = reuse ? v.block(memoField) : 0;
+            if (record.memo || old != 0) {
+                const std::string text = OemText(diary, record.memo.value_or(""));
+                v.select();
+                v.setBlock(memoField, engine::SetBlobField(old, text.data(), text.size()));
                 memoTouched = true;
             }
         }
-        FillFields(diary, fields, record);
+        for (std::size_t i = 0; i < v.fields().size(); ++i) {
+            const FieldInfo& f = v.fields()[i];
+            if (f.type == 'C')
+                v.setText(int(i) + 1, "");
+            else if (f.type == 'N' || f.type == 'F')
+                v.setNumber(int(i) + 1, 0);
+        }
+        for (const auto& [name, text] : record.texts)
+            if (const int n = fieldOf(name); n && v.fields()[std::size_t(n - 1)].type == 'C') v.setText(n, text);
+        for (const auto& [name, value] : record.numbers)
+            if (const int n = fieldOf(name); n && v.fields()[std::size_t(n - 1)].type != 'C' &&
+                                             v.fields()[std::size_t(n - 1)].type != 'M')
+                v.setNumber(n, value);
+        v.select();
         if (reuse)
-            diary.ReplaceRec();
+            engine::Replace();
         else
-            diary.AppendRec();
+            engine::Append();
     }
     // Leftovers stay deleted until the diary is packed (File/Save, opening a user): packing the
     // whole diary on every save would be slow and puts every other day at risk.
     for (; next < slots.size(); ++next) {
-        diary.Go(slots[next]);
-        // Quiet, so the table component keeps the file lock the save holds.
-        QuietControls quiet(diary);
-        diary.DeleteRec();
+        v.select();
+        engine::Go(slots[next]);
+        engine::DeleteRec();
     }
+    diary.GoTop();  // the component's rows in step with the table again
     return memoTouched;
 }
 

@@ -13,6 +13,10 @@
 #include "diary/field_limits.h"
 #include "diary/save_journal.h"
 #include "diet/formats.h"
+#include "engine/Memo.h"
+#include "engine/codepage.h"
+#include "engine/navigation.h"
+#include "engine/workarea.h"
 #include "recipes/number_readers.h"
 
 namespace zelko::diary {
@@ -51,85 +55,128 @@ std::string WholeText(double x) { return std::to_string(std::int64_t(std::nearby
 
 double Decimal(std::string_view text) { return recipes::ReadDecimal(text).value_or(0.0); }
 
-// Pairs of fields copied from a diary record into a day-table record.
-struct CopiedField {
-    FieldInfo from;
-    FieldInfo to;
+// Field numbers of the diary and the day table for what a load reads and copies.
+struct LoadFields {
+    struct Pair {
+        int from, to;
+        bool text;
+    };
+    std::vector<Pair> copied;  // food-line fields copied by name (not the memo, not subindex)
+    int person, date, index, subindex, desc, size, count, cal, sodium, comments;
+    int countDecimals, calDecimals;
 };
 
-std::vector<CopiedField> CopiedFields(TTzDbf& diary, TTzVFile& day) {
-    std::vector<CopiedField> copied;
-    const std::vector<FieldInfo> from = FieldsOf(diary);
-    for (const FieldInfo& to : FieldsOf(day)) {
+LoadFields FieldsForLoad(const ValueRecord& d, const ValueRecord& t) {
+    LoadFields f{};
+    for (std::size_t i = 0; i < t.fields().size(); ++i) {
+        const FieldInfo& to = t.fields()[i];
         if (to.name == "comments" || to.name == "subindex") continue;
-        auto match = std::find_if(from.begin(), from.end(), [&](const FieldInfo& f) { return f.name == to.name; });
-        if (match == from.end()) continue;
-        const bool text = to.type == 'C' && match->type == 'C';
-        const bool number = (to.type == 'N' || to.type == 'F') && (match->type == 'N' || match->type == 'F');
-        if (text || number) copied.push_back({*match, to});
+        const int from = d.find(to.name);
+        if (!from) continue;
+        const FieldInfo& fi = d.fields()[std::size_t(from - 1)];
+        const bool text = to.type == 'C' && fi.type == 'C';
+        const bool number = (to.type == 'N' || to.type == 'F') && (fi.type == 'N' || fi.type == 'F');
+        if (text || number) f.copied.push_back({from, int(i) + 1, text});
     }
-    return copied;
+    f.person = d.find("person");
+    f.date = d.find("date");
+    f.index = d.find("index");
+    f.desc = d.find("desc");
+    f.size = d.find("size");
+    f.count = d.find("count");
+    f.cal = d.find("cal");
+    f.sodium = d.find("sodium");
+    f.comments = d.find("comments");
+    f.subindex = t.find("subindex");
+    f.countDecimals = f.count ? d.fields()[std::size_t(f.count - 1)].decimals : 0;
+    f.calDecimals = f.cal ? d.fields()[std::size_t(f.cal - 1)].decimals : 0;
+    return f;
 }
 
-void CopyFoodLine(TTzDbf& diary, TTzVFile& day, const std::vector<CopiedField>& fields, int subindex) {
-    day.ClearRecord();
-    for (const CopiedField& f : fields) {
-        if (f.to.type == 'C')
-            day.SetCField(f.to.name, diary.GetCField(f.from.name));
+// Appends the diary's current record to the day table as a food line.
+void CopyFoodLine(const ValueRecord& d, const ValueRecord& t, const LoadFields& f, int subindex) {
+    std::vector<std::string> texts;
+    std::vector<double> numbers;
+    texts.reserve(f.copied.size());
+    numbers.reserve(f.copied.size());
+    for (const auto& p : f.copied) {
+        if (p.text)
+            texts.push_back(d.text(p.from));
         else
-            SetNumber(day, f.to, NumberOf(diary, f.from));
+            numbers.push_back(d.number(p.from));
     }
-    day.SetLongField("subindex", subindex);
-    day.AppendRec();
+    t.select();
+    engine::ClearRecord();
+    std::size_t ti = 0, ni = 0;
+    for (const auto& p : f.copied) {
+        if (p.text)
+            t.setText(p.to, texts[ti++]);
+        else
+            t.setNumber(p.to, numbers[ni++]);
+    }
+    t.setNumber(f.subindex, subindex);
+    t.select();
+    engine::Append();
 }
 
-void ReadPersonal(TTzDbf& diary, double planMetabolism, LoadedDay& out) {
-    const double weight = diary.GetRealField("count");
-    const double waist = diary.GetRealField("cal");
-    const double metabolism = diary.GetRealField("sodium");
-    const int countDecimals = diary.FieldDec(diary.FieldNo("count"));
-    const int calDecimals = diary.FieldDec(diary.FieldNo("cal"));
+void ReadPersonal(const ValueRecord& d, const LoadFields& f, double planMetabolism, LoadedDay& out) {
+    const double weight = d.number(f.count);
+    const double waist = d.number(f.cal);
+    const double metabolism = d.number(f.sodium);
     // The decimals the fields hold are shown (68.4 kg stays 68.4), trailing zeros dropped.
-    out.weight = weight == 0 ? "" : ShortNumber(weight, countDecimals);
-    out.waist = waist > 0 ? ShortNumber(waist, calDecimals) : "";
+    out.weight = weight == 0 ? "" : ShortNumber(weight, f.countDecimals);
+    out.waist = waist > 0 ? ShortNumber(waist, f.calDecimals) : "";
     out.metabolism = diet::FormatWholeFrom10(metabolism != 0 ? metabolism : planMetabolism);
+}
+
+std::string ReadCommentOf(const TTzDbf& diary, const ValueRecord& d, int field) {
+    const std::int32_t block = field ? d.block(field) : 0;
+    if (block == 0) return {};
+    std::string text(kMaxCommentLength, '\0');
+    d.select();
+    text.resize(engine::GetBlobField(block, text.data(), text.size()));
+    if (diary.TableLanguage == datasets::tlOem)
+        engine::OemToAnsiBuffer(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+    return text;
 }
 
 // Reads the day's records; raises on engine failures.
 void ReadDay(TTzDbf& diary, TTzVFile& day, int person, std::string_view date, double planMetabolism,
              LoadedDay& out) {
     diary.SetOrderTo(kTagTAG1);
-    bool found = diary.Find(DayKey(person, date));
+    const bool found = diary.Find(DayKey(person, date));
     day.Zap();
-    const std::vector<CopiedField> fields = CopiedFields(diary, day);
+    const ValueRecord d(diary), t(day);
+    const LoadFields f = FieldsForLoad(d, t);
     std::array<int, 8> counters{};
-    for (; found && !diary.dEOF(); diary.Skip(1)) {
-        if (diary.GetLongField("person") != person || diary.GetCField("date") != date) break;
-        const int index = diary.GetLongField("index");
-        const std::string desc = diary.GetCField("desc");
-        if (IsSkippedLine(desc, diary.GetRealField("cal"))) continue;
+    for (d.select(); found && !engine::dEOF(); d.select(), engine::Skip(1)) {
+        if (d.whole(f.person) != person || d.text(f.date) != date) break;
+        const int index = d.whole(f.index);
+        const std::string desc = d.text(f.desc);
+        if (IsSkippedLine(desc, d.number(f.cal))) continue;
         out.anyRecord = true;
         if (IsMealIndex(index)) {
-            CopyFoodLine(diary, day, fields, ++counters[std::size_t(index)]);
+            CopyFoodLine(d, t, f, ++counters[std::size_t(index)]);
         } else if (index == kExercise) {
-            out.exercise.push_back({Trimmed(desc), Trimmed(diary.GetCField("size")),
-                                    WholeText(diary.GetRealField("count")), WholeText(diary.GetRealField("cal"))});
+            out.exercise.push_back({Trimmed(desc), Trimmed(d.text(f.size)), WholeText(d.number(f.count)),
+                                    WholeText(d.number(f.cal))});
         } else if (index == kPersonal && person == kMenuPerson) {
             out.menuTitle = Trimmed(desc);
         } else if (index == kPersonal) {
-            ReadPersonal(diary, planMetabolism, out);
+            ReadPersonal(d, f, planMetabolism, out);
         } else if (index == kComment) {
             try {
-                out.comment = ReadComment(diary, kMaxCommentLength);
+                out.comment = ReadCommentOf(diary, d, f.comments);
             } catch (const engine::EVovuzError&) {
                 out.messages.push_back(kCommentReadFailure);
             }
         }
     }
+    // Both components' rows in step with their tables again.
+    day.GoTop();
+    diary.GoTop();
 }
 
-// The index points outside the table (212), or the engine found such a pointer while reading
-// the index (222): the index is derived data, so it is rebuilt rather than reported.
 bool IsIndexOutsideTable(const std::string& text) {
     return text.find("Error # 212") != std::string::npos || text.find("Error # 222") != std::string::npos;
 }
@@ -208,26 +255,34 @@ ImageOrRefusal BuildDayImage(TTzVFile& day, const DayInputs& in) {
 
     // Food lines, numbered per kind over the whole day so that each keeps its place on reload.
     std::array<int, 8> counters{};
-    for (day.GoTop(); !day.dEOF(); day.Skip(1)) {
-        if (!day.valueRecord().empty() && day.valueRecord()[0] != 0) continue;  // deleted
-        const int index = day.GetLongField("index");
+    const ValueRecord t(day);
+    const int indexField = t.find("index"), descField = t.find("desc");
+    bool refused = false;
+    for (t.select(), engine::GoTop(); !engine::dEOF(); t.select(), engine::Skip(1)) {
+        if (t.deleted()) continue;
+        const int index = t.whole(indexField);
         if (!IsMealIndex(index)) continue;
         const int subindex = ++counters[std::size_t(index)];
-        const std::string name = Trimmed(day.GetCField("desc"));
         if (subindex > kMaxSubindex) {
             result.refusal = kTooManyLines;
-            return result;
+            refused = true;
+            break;
         }
+        const std::string name = Trimmed(t.text(descField));
         ImageRecord r = start(index, subindex);
-        for (const FieldInfo& f : fields) {
+        for (std::size_t i = 0; i < t.fields().size() && !refused; ++i) {
+            const FieldInfo& f = t.fields()[i];
             if (IsDescriptive(f.name)) continue;
             if (f.type == 'C')
-                r.texts.emplace_back(f.name, CleanText(day.GetCField(f.name), f.length));
-            else if ((f.type == 'N' || f.type == 'F') && !number(r, f, NumberOf(day, f), name))
-                return result;
+                r.texts.emplace_back(f.name, CleanText(t.text(int(i) + 1), f.length));
+            else if ((f.type == 'N' || f.type == 'F') && !number(r, f, t.number(int(i) + 1), name))
+                refused = true;
         }
+        if (refused) break;
         image.records.push_back(std::move(r));
     }
+    day.GoTop();  // the component's rows in step again
+    if (refused) return result;
 
     int exerciseNumber = 0;
     for (const ExerciseRow& row : in.exercise) {
