@@ -1,5 +1,6 @@
 #include "diary/day_image.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 
@@ -39,6 +40,13 @@ std::string OemText(const TTzFileDataSet& diary, std::string text) {
     return text;
 }
 
+// The memo at the block holds exactly the text (the current area's memo file).
+bool SameMemo(std::int32_t block, const std::string& text) {
+    std::string stored(text.size() + 1, '\0');
+    stored.resize(engine::GetBlobField(block, stored.data(), stored.size()));
+    return stored == text;
+}
+
 }  // namespace
 
 bool WriteDayImage(TTzFileDataSet& diary, const DayImage& image) {
@@ -55,8 +63,22 @@ bool WriteDayImage(TTzFileDataSet& diary, const DayImage& image) {
         return at == numbers.end() ? 0 : at->second;
     };
 
+    // In key order, as the slots are: each record lands on the slot of its own kind and place
+    // whenever the day had one, so its key (and the index) and its memo stay where they were.
+    std::vector<const ImageRecord*> ordered;
+    for (const ImageRecord& record : image.records) ordered.push_back(&record);
+    auto keyOf = [](const ImageRecord* r) {
+        double subindex = 0;
+        for (const auto& [name, value] : r->numbers)
+            if (name == "subindex") subindex = value;
+        return std::pair(r->index(), subindex);
+    };
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const ImageRecord* a, const ImageRecord* b) { return keyOf(a) < keyOf(b); });
+
     std::size_t next = 0;
-    for (const ImageRecord& record : image.records) {
+    for (const ImageRecord* each : ordered) {
+        const ImageRecord& record = *each;
         const bool reuse = next < slots.size();
         v.select();
         if (reuse)
@@ -69,8 +91,11 @@ bool WriteDayImage(TTzFileDataSet& diary, const DayImage& image) {
             if (record.memo || old != 0) {
                 const std::string text = OemText(diary, record.memo.value_or(""));
                 v.select();
-                v.setBlock(memoField, engine::SetBlobField(old, text.data(), text.size()));
-                memoTouched = true;
+                // An unchanged memo is left as it is (each memo write is synced on its own).
+                if (old == 0 || !SameMemo(old, text)) {
+                    v.setBlock(memoField, engine::SetBlobField(old, text.data(), text.size()));
+                    memoTouched = true;
+                }
             }
         }
         for (std::size_t i = 0; i < v.fields().size(); ++i) {

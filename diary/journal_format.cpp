@@ -147,8 +147,8 @@ std::optional<DayImage> DecodeJournal(std::string_view bytes) {
     header.u32(format);
     header.u64(length);
     header.u32(crc);
-    if (format != kFormat || length != bytes.size() - kHeaderSize) return std::nullopt;
-    const std::string_view payload = bytes.substr(kHeaderSize);
+    if (format != kFormat || length > bytes.size() - kHeaderSize) return std::nullopt;
+    const std::string_view payload = bytes.substr(kHeaderSize, std::size_t(length));
     if (Crc32(payload) != crc) return std::nullopt;
     return ReadPayload(payload);
 }

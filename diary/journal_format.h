@@ -12,7 +12,9 @@
 namespace zelko::diary {
 
 std::string EncodeJournal(const DayImage& image);
-// The image, or nothing when the bytes are not one whole journal (short, damaged, foreign).
+// The image, or nothing when the bytes do not begin with one whole journal (short, damaged,
+// foreign). Bytes after the journal are left alone: a journal file is rewritten in place and may
+// hold the end of a longer earlier one.
 std::optional<DayImage> DecodeJournal(std::string_view bytes);
 
 }  // namespace zelko::diary

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 
 #include "catalogue/value_list.h"
@@ -33,6 +34,11 @@ std::string ReadAll(const engine::OsFile& file) {
     return bytes;
 }
 
+// An empty journal, or one whose mark was blanked: its save finished.
+bool IsFinished(std::string_view bytes) {
+    return bytes.empty() || (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\0\0\0\0", 4));
+}
+
 // Makes the journal's directory entry durable too (best effort).
 void SyncFolder(const std::string& path) {
     const std::string folder = fs::path(path).parent_path().string();
@@ -56,9 +62,8 @@ SaveJournal::SaveJournal(std::string diaryFile)
 
 SaveJournal::~SaveJournal() {
     if (!m_file.isOpen()) return;
-    std::uint64_t size = 1;
     // A journal still holding an image stays for the next start to complete.
-    if (m_file.size(&size) == 0 && size == 0) {
+    if (IsFinished(ReadAll(m_file))) {
         std::error_code ec;
         fs::remove(m_path, ec);
     }
@@ -74,15 +79,18 @@ int SaveJournal::Write(const DayImage& image) {
         }
         SyncFolder(m_path);
     }
+    // Written over the earlier journal in place: a file that does not shrink needs no size change
+    // synced, only its data.
     const std::string bytes = EncodeJournal(image);
-    if (int code = m_file.truncate(0); code != 0) return code;
     if (int code = m_file.writeAt(0, bytes.data(), bytes.size()); code != 0) return code;
     return m_file.flush();
 }
 
 void SaveJournal::Clear() {
-    // Not synced: should the emptying be lost, the image replayed is the one the diary holds.
-    if (m_file.isOpen()) m_file.truncate(0);
+    // The mark is blanked, not synced: should that be lost, the image replayed is the one the
+    // diary holds.
+    static const char blank[4] = {0, 0, 0, 0};
+    if (m_file.isOpen()) m_file.writeAt(0, blank, sizeof blank);
 }
 
 std::vector<std::string> OrphanJournals(const std::string& diaryFile, const std::string& own) {
@@ -115,7 +123,7 @@ ReplayResult ReplayJournals(datasets::TTzFileDataSet& diary, const std::string& 
         if (file.open(path, engine::OpenMode::Compatibility()) != 0 || file.lock(kLockOffset, 1) != 0) continue;
         const std::string bytes = ReadAll(file);
         const std::optional<DayImage> image = DecodeJournal(bytes);
-        if (bytes.empty()) {
+        if (IsFinished(bytes)) {
             // A finished save's journal: nothing to do.
         } else if (image) {
             if (!reindexed) {
@@ -138,16 +146,27 @@ ReplayResult ReplayJournals(datasets::TTzFileDataSet& diary, const std::string& 
 int SyncDiaryFiles(datasets::TTzFileDataSet& diary, bool memo) {
     const std::string file = diary.DbfFileName();
     if (engine::TWorkArea* area = engine::AreaAt(diary.workArea())) {
-        if (!engine::FlushDbf(*area, true)) return engine::EngineStatus ? engine::EngineStatus : 29;
+        // The header (record count, end mark) goes to the file; the syncs follow below.
+        if (!engine::FlushDbf(*area, false)) return engine::EngineStatus ? engine::EngineStatus : 29;
     }
+    std::vector<std::string> files = {file};
     for (const char* extension : {".MDX", ".mdx", ".DBT", ".dbt"}) {
         if (!memo && (extension[1] == 'D' || extension[1] == 'd')) continue;
         const std::string companion = datasets::CompanionFileName(file, extension);
         std::error_code ec;
-        if (!fs::exists(companion, ec)) continue;
-        if (int code = SyncFile(companion); code != 0) return code;
+        if (fs::exists(companion, ec)) files.push_back(companion);
     }
-    return 0;
+    // The files are synced at the same time: each sync mostly waits for the disk, and the waits
+    // overlap. The other threads only sync descriptors of their own; the engine is not touched.
+    std::vector<std::future<int>> syncs;
+    for (std::size_t i = 1; i < files.size(); ++i)
+        syncs.push_back(std::async(std::launch::async, [path = files[i]] { return SyncFile(path); }));
+    int code = SyncFile(files[0]);
+    for (auto& sync : syncs) {
+        const int other = sync.get();
+        if (code == 0) code = other;
+    }
+    return code;
 }
 
 }  // namespace zelko::diary

@@ -3,7 +3,7 @@
 // locked for as long as the saving program lives. When the diary holds the day the journal is
 // removed. A journal whose lock anyone can take belongs to a program that ended mid-save: a
 // complete one is written again over the diary, an incomplete one dropped (the old day stands),
-// an empty one (its save finished) removed.
+// a finished one (empty or its mark blanked) removed.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +34,9 @@ public:
     // Writes the image (replacing an earlier one), syncs it and keeps it locked. The engine's
     // failure code, 0 on success.
     int Write(const DayImage& image);
-    // Empties the journal: the diary holds its image. The file itself stays (so a save changes no
-    // folder entry and needs no folder sync) until the SaveJournal is destroyed; an empty journal
-    // has nothing to replay.
+    // Marks the journal finished (its mark blanked): the diary holds its image. The file itself
+    // stays (so a save changes no folder entry and no file size) until the SaveJournal is
+    // destroyed; a finished journal has nothing to replay.
     void Clear();
 
 private:

@@ -1,5 +1,6 @@
 // Fuzzes the save journal's reader: any bytes either decode to a day image or are refused,
-// never read outside the input; a decoded image encodes to the same bytes. The input is also
+// never read outside the input; a decoded image encodes to the bytes it was read from (the
+// input's beginning: what follows a journal is not part of it). The input is also
 // tried behind a valid header (length and checksum made to match) so the payload reader is
 // reached for every input.
 #include <cstddef>
@@ -18,7 +19,7 @@ void Check(bool condition) {
 
 void TryBytes(const std::string& bytes) {
     const std::optional<DayImage> image = DecodeJournal(bytes);
-    if (image) Check(EncodeJournal(*image) == bytes);
+    if (image) Check(bytes.starts_with(EncodeJournal(*image)));
 }
 
 }  // namespace

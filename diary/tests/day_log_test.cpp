@@ -154,7 +154,7 @@ TEST_F(DiaryTest, SaveKeepsMealNotesForeignKindsAndOtherDaysByteForByte) {
     SaveJournal journal(diary().DbfFileName());
     SaveResult saved = SaveDay(tables(), journal, in);
     ASSERT_TRUE(saved.saved) << saved.message;
-    EXPECT_EQ(std::filesystem::file_size(journal.path()), 0u);  // emptied: nothing to replay
+    EXPECT_EQ(readBytes(journal.path()).at(0), 0);  // marked finished: nothing to replay
 
     diary().close();
     const auto after = rawRecords(path("diary.dbf"));

@@ -95,8 +95,8 @@ TEST_F(DiaryInteropTest, ASavedDayReadsTheSameInDbfreadAndXBase) {
         "1\t20261212\t1\t1\t" + Hex(Oem("Caf\xE9 au lait")) + "\t1.25\t120.0\t0.0\t",
         "1\t20261212\t3\t1\t" + Hex("Soup") + "\t1.00\t0.0\t0.0\t",
         "1\t20261212\t10\t1\t" + Hex("Walking") + "\t30.00\t120.0\t0.0\t",
-        "1\t20261212\t75\t0\t" + Hex("Comment") + "\t0.00\t0.0\t0.0\t" + Hex(Oem(in.comment)),
         "1\t20261212\t50\t0\t" + Hex("Personal Record") + "\t68.40\t0.0\t1850.0\t",
+        "1\t20261212\t75\t0\t" + Hex("Comment") + "\t0.00\t0.0\t0.0\t" + Hex(Oem(in.comment)),
     };
     int status = 0;
     if (dbfread) {

@@ -36,7 +36,6 @@ TEST(SaveJournalFormat, RoundTripsAndRefusesAnythingButAWholeJournal) {
         {"magic only", "ZJNL"},
         {"cut short", bytes.substr(0, bytes.size() - 1)},
         {"cut in the header", bytes.substr(0, 10)},
-        {"one byte more", bytes + "x"},
         {"foreign", "PK\x03\x04" + bytes.substr(4)},
     };
     for (std::size_t at : {std::size_t(4), std::size_t(9), std::size_t(17), std::size_t(30), bytes.size() - 1}) {
@@ -45,6 +44,8 @@ TEST(SaveJournalFormat, RoundTripsAndRefusesAnythingButAWholeJournal) {
         damaged.emplace_back("byte " + std::to_string(at) + " changed", flipped);
     }
     for (const auto& [what, text] : damaged) EXPECT_FALSE(DecodeJournal(text)) << what;
+    // A journal rewritten in place over a longer one: what follows it is not read.
+    EXPECT_EQ(DecodeJournal(bytes + "the end of an earlier, longer journal"), image);
 }
 
 class SaveJournalTest : public DiaryTest {
@@ -125,7 +126,7 @@ TEST_F(SaveJournalTest, ASaveReplaysFirstAndLeavesNoJournalBehind) {
     for (const auto& entry : std::filesystem::directory_iterator(m_dir))
         if (entry.path().extension() == ".jnl" || entry.path().extension() == ".JNL")
             EXPECT_EQ(entry.path().string(), journal.path());
-    EXPECT_EQ(std::filesystem::file_size(journal.path()), 0u);
+    EXPECT_EQ(readBytes(journal.path()).at(0), 0);  // marked finished
     { SaveJournal ended(path("diary.dbf")); }
     EXPECT_TRUE(std::filesystem::exists(journal.path()));  // still ours
 }
@@ -133,11 +134,13 @@ TEST_F(SaveJournalTest, ASaveReplaysFirstAndLeavesNoJournalBehind) {
 TEST_F(SaveJournalTest, AnEmptyJournalLeftBehindIsRemovedQuietly) {
     openTables();
     writeFile("diary.99.jnl", "");
+    writeFile("diary.98.jnl", std::string(4, '\0') + EncodeJournal(SampleImage()).substr(4));
     ASSERT_TRUE(diary().FLock());
     const ReplayResult replay = ReplayJournals(diary());
     diary().UnLock();
     EXPECT_EQ(replay.replayed + replay.dropped, 0);
     EXPECT_FALSE(std::filesystem::exists(path("diary.99.jnl")));
+    EXPECT_FALSE(std::filesystem::exists(path("diary.98.jnl")));
 }
 
 }  // namespace
