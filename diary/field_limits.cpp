@@ -1,14 +1,28 @@
 #include "diary/field_limits.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "diet/formats.h"
 
 namespace zelko::diary {
 
+namespace {
+// 10 to the power n for the widths a numeric field can have.
+double Power10(int n) {
+    static const auto powers = [] {
+        std::array<double, 41> p{};
+        for (int i = 0; i < 41; ++i) p[std::size_t(i)] = std::pow(10.0, i - 20);
+        return p;
+    }();
+    return powers[std::size_t(std::clamp(n, -20, 20) + 20)];
+}
+}  // namespace
+
 double FieldMaximum(int width, int decimals) {
     const int whole = decimals > 0 ? width - decimals - 1 : width;
-    return std::pow(10.0, whole) - std::pow(10.0, -decimals);
+    return Power10(whole) - Power10(-decimals);
 }
 
 namespace {
@@ -16,7 +30,7 @@ namespace {
 double FieldMinimum(int width, int decimals) { return -FieldMaximum(width - 1, decimals); }
 
 double RoundedTo(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    const double scale = Power10(decimals);
     return std::round(value * scale) / scale;
 }
 }  // namespace
