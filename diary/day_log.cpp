@@ -380,6 +380,24 @@ SaveResult SaveDay(DayTables tables, SaveJournal& journal, const DayInputs& inpu
     return result;
 }
 
+std::string PackDiary(TTzDbf& diary) {
+    if (!diary.active()) return kTablesClosed;
+    RaiseEngineErrors raise;
+    try {
+        if (!diary.FLock()) return "The diary is in use by another program; it was not packed.";
+        const bool packed = diary.Pack() || diary.RecCount() == 0;
+        diary.UnLock();
+        return packed ? std::string() : std::string("The diary could not be packed; it is open in another program.");
+    } catch (...) {
+        const std::string text = CurrentFailureText();
+        try {
+            diary.UnLock();
+        } catch (...) {
+        }
+        return "The diary could not be packed:\n" + text;
+    }
+}
+
 void VSave(TTzVFile& day, int mealIndex, const std::vector<int>& shown) {
     RaiseEngineErrors raise;
     bool deleted = false;

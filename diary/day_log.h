@@ -95,6 +95,10 @@ struct SaveResult {
 // elsewhere. The window calls VSave first.
 SaveResult SaveDay(DayTables tables, SaveJournal& journal, const DayInputs& inputs);
 
+// Packs the diary (File/Save, opening a user): the records saves left deleted go. Returns the
+// message to show when it could not be packed ("" when it was).
+std::string PackDiary(datasets::TTzDbf& diary);
+
 // Removes from the day table the lines of the meal that the food grid no longer shows (their
 // subindexes are not among `shown`), then packs the day table.
 void VSave(datasets::TTzVFile& day, int mealIndex, const std::vector<int>& shown);

@@ -193,6 +193,13 @@ TEST_F(DiaryTest, SaveReusesTheDaysRecordsAndLeavesLeftoversDeleted) {
     diary().open();
     LoadDay(tables(), 1, kDate, 0);
     EXPECT_THAT(Lines(day()), ElementsAre("1/1 Food 1", "1/2 Food 2", "1/3 Food 3", "1/4 Food 4"));
+    // File/Save packs them away.
+    EXPECT_EQ(PackDiary(diary()), "");
+    diary().close();
+    EXPECT_EQ(rawRecords(path("diary.dbf")).size(), 5u);
+    diary().open();
+    LoadDay(tables(), 1, kDate, 0);
+    EXPECT_EQ(Lines(day()).size(), 4u);
 }
 
 TEST_F(DiaryTest, LinesKeepTheirPlaceWhateverOrderTheyWereAdded) {
