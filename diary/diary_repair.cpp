@@ -194,12 +194,22 @@ UpgradeResult UpgradeDiary(const std::string& dataDir, TTzDbf& diary) {
     UpgradeResult result;
     RaiseEngineErrors raise;
     try {
+        auto countIsOld = [&] {
+            const int count = diary.FieldNo("count");
+            return count && (diary.FieldLen(count) == 5 || diary.FieldDec(count) == 1);
+        };
         if (FieldWidth(diary, "cal") == 5) {
-            Convert(dataDir, diary, datasets::tables::MakeNewStrucTable);
-            ++result.steps;
+            // The first step's layout still has the old count, so the second step always
+            // follows; copying straight into the current layout gives the same diary in one copy.
+            if (countIsOld()) {
+                Convert(dataDir, diary, datasets::tables::MakeNewStruc2Table);
+                result.steps += 2;
+            } else {
+                Convert(dataDir, diary, datasets::tables::MakeNewStrucTable);
+                ++result.steps;
+            }
         }
-        const int count = diary.FieldNo("count");
-        if (count && (diary.FieldLen(count) == 5 || diary.FieldDec(count) == 1)) {
+        if (countIsOld()) {
             Convert(dataDir, diary, datasets::tables::MakeNewStruc2Table);
             ++result.steps;
         }

@@ -44,7 +44,8 @@ struct UpgradeResult {
 };
 
 // Brings the open diary to the current layout: cal 5 wide goes through "newstruc.dbf", then count
-// 5 wide or with 1 decimal through "newstruc2.dbf". The records are copied with their memos into
+// 5 wide or with 1 decimal through "newstruc2.dbf" (a diary needing both is copied once, straight
+// into "newstruc2.dbf": the result is the same). The records are copied with their memos into
 // the conversion table, which then replaces the diary's table and memo file together by rename;
 // the old pair is kept until the new diary opens. The diary is open again afterwards.
 UpgradeResult UpgradeDiary(const std::string& dataDir, datasets::TTzDbf& diary);

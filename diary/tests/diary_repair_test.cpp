@@ -137,6 +137,28 @@ TEST_F(DiaryRepairTest, OldestLayoutIsUpgradedOnceWithItsMemos) {
     EXPECT_EQ(readBytes(path("diary.dbf")), after);
 }
 
+TEST_F(DiaryRepairTest, TheMiddleLayoutTakesTheSecondStepOnly) {
+    m_diary = std::make_unique<datasets::TTzDbf>("dbMiddle");
+    m_diary->setDbfFileName(path("diary.dbf"));
+    m_diary->DbfFields = datasets::tables::DiaryFields(5, 1);
+    m_diary->open();
+    m_day = datasets::tables::MakeDayTable();
+    m_day->open();
+    add({.index = 2, .desc = "Soup", .count = 2.5, .cal = 1234.5});
+    add({.index = 75, .desc = "Comment", .memo = "middle"});
+    m_diary->close();
+    m_diary = datasets::tables::MakeDiaryTable(dir());
+    ASSERT_EQ(OpenDiary(diary()), "");
+    const UpgradeResult upgrade = UpgradeDiary(dir(), diary());
+    EXPECT_EQ(upgrade.steps, 1);
+    EXPECT_EQ(diary().FieldDec(diary().FieldNo("count")), 2);
+    LoadedDay loaded = LoadDay(tables(), 1, "20261212", 0);
+    EXPECT_EQ(loaded.comment, "middle");
+    day().GoTop();
+    EXPECT_DOUBLE_EQ(day().GetRealField("cal"), 1234.5);
+    EXPECT_DOUBLE_EQ(day().GetRealField("count"), 2.5);
+}
+
 TEST_F(DiaryRepairTest, AnUpgradeCutShortIsPutBack) {
     openTables();
     add({.index = 75, .desc = "Comment", .memo = "kept aside"});
