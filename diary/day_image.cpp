@@ -6,7 +6,6 @@
 
 #include "datasets/UTzFDS.h"
 #include "diary/diary_fields.h"
-#include "diary/engine_scope.h"
 #include "diary/entry_kinds.h"
 #include "engine/Memo.h"
 #include "engine/codepage.h"

@@ -46,13 +46,6 @@ std::string ReadComment(TTzFileDataSet& diary, std::size_t limit) {
     return text;
 }
 
-void WriteComment(TTzFileDataSet& diary, const std::string& text) {
-    std::string stored = text;
-    if (diary.TableLanguage == datasets::tlOem)
-        engine::AnsiToOemBuffer(reinterpret_cast<std::uint8_t*>(stored.data()), stored.size());
-    diary.SetBlobField("comments", stored.data(), stored.size());
-}
-
 ValueRecord::ValueRecord(TTzCDataSet& table)
     : m_area(table.workArea()), m_hideDeleted(table.HideDeletedRecs), m_fields(FieldsOf(table)) {}
 

@@ -31,8 +31,6 @@ void SetNumber(datasets::TTzCDataSet& table, const FieldInfo& field, double valu
 
 // The comments memo of the current record as ANSI text, at most `limit` bytes; empty without one.
 std::string ReadComment(datasets::TTzFileDataSet& diary, std::size_t limit);
-// Stores the text as the comments memo of the record being edited (an empty text frees it).
-void WriteComment(datasets::TTzFileDataSet& diary, const std::string& text);
 
 // A table component's current record as the engine holds it, field by field, for the diary's
 // bulk copies: going through the component would convert the whole row twice for every field

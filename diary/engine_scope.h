@@ -21,18 +21,6 @@ private:
     bool m_previous;
 };
 
-// Keeps a dataset's listeners quiet (and its rows unsynchronised) for a scope of table work.
-class QuietControls {
-public:
-    explicit QuietControls(datasets::DataSet& set) : m_set(set) { m_set.disableControls(); }
-    ~QuietControls() { m_set.enableControls(); }
-    QuietControls(const QuietControls&) = delete;
-    QuietControls& operator=(const QuietControls&) = delete;
-
-private:
-    datasets::DataSet& m_set;
-};
-
 // The text of the exception being handled, CR LF made plain; call inside a catch block.
 std::string CurrentFailureText();
 

@@ -58,7 +58,9 @@ TEST(EntryKinds, KeysTabsAndNames) {
     const std::vector<std::pair<int, int>> tabs = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 7}, {6, 10}, {7, 50}};
     for (auto [position, index] : tabs) {
         EXPECT_EQ(TabPosition(index), position);
-        if (position < 6) EXPECT_EQ(TabIndex("Meal", position), index);
+        if (position < 6) {
+            EXPECT_EQ(TabIndex("Meal", position), index);
+        }
     }
     // Captions before positions: hidden meal tabs never move the Exercise and Personal tabs' kinds.
     EXPECT_EQ(TabIndex("Exercise", 3), 10);

@@ -154,8 +154,9 @@ TEST(LogClipboard, PasteRules) {
         if (plan.clearDayFood) clears += 'd';
         if (plan.clearExercise) clears += 'e';
         if (plan.clearWeight) clears += 'w';
-        if (c.step != PasteStep::Beep && c.step != PasteStep::Refuse && c.step != PasteStep::PasteOneFood)
+        if (c.step != PasteStep::Beep && c.step != PasteStep::Refuse && c.step != PasteStep::PasteOneFood) {
             EXPECT_EQ(clears, c.clears) << c.what;
+        }
     }
     EXPECT_EQ(PlanPaste(ParseClipboard(food), {}).message, kNeedFoodTab);
 }

@@ -123,9 +123,11 @@ TEST_F(SaveJournalTest, ASaveReplaysFirstAndLeavesNoJournalBehind) {
     EXPECT_EQ(saved.journalsReplayed, 1);
     EXPECT_THAT(foodNames(3, "20261212"), ::testing::ElementsAre("Soup \xE9t\xE9"));
     // Only this program's own journal is left, empty; it goes with the program.
-    for (const auto& entry : std::filesystem::directory_iterator(m_dir))
-        if (entry.path().extension() == ".jnl" || entry.path().extension() == ".JNL")
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+        if (entry.path().extension() == ".jnl" || entry.path().extension() == ".JNL") {
             EXPECT_EQ(entry.path().string(), journal.path());
+        }
+    }
     EXPECT_EQ(readBytes(journal.path()).at(0), 0);  // marked finished
     { SaveJournal ended(path("diary.dbf")); }
     EXPECT_TRUE(std::filesystem::exists(journal.path()));  // still ours
