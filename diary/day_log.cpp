@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <filesystem>
 
@@ -31,6 +33,7 @@ constexpr int kMaxSubindex = 99;  // subindex is N 2
 constexpr const char* kCommentReadFailure = "Could not read comments; there is a problem with your Diary.DBT file.";
 constexpr const char* kDiaryLocked =
     "The diary is in use by another program and could not be locked.\nThe day was not saved; please try again.";
+constexpr std::chrono::milliseconds kLockWait{2000};
 constexpr const char* kTablesClosed = "The diary is not open.";
 constexpr const char* kTooManyLines = "A meal can hold at most 99 foods.";
 
@@ -175,6 +178,17 @@ void ReadDay(TTzDbf& diary, TTzVFile& day, int person, std::string_view date, do
     // Both components' rows in step with their tables again.
     day.GoTop();
     diary.GoTop();
+}
+
+// Another program's save holds the file lock for milliseconds: wait for it a little rather than
+// trouble the user at once.
+bool LockForSave(TTzDbf& diary) {
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    while (!diary.FLock()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 bool IsIndexOutsideTable(const std::string& text) {
@@ -346,7 +360,7 @@ SaveResult SaveDay(DayTables tables, SaveJournal& journal, const DayInputs& inpu
     }
     bool locked = false;
     try {
-        if (!diary.FLock()) {
+        if (!LockForSave(diary)) {
             result.message = kDiaryLocked;
             return result;
         }

@@ -91,8 +91,8 @@ struct SaveResult {
 // Saves the day: builds its image, takes the diary's file lock for the whole save, completes
 // any save another program left half-done, writes the image to the journal (synced), over the
 // day's records, syncs the diary's files and removes the journal. Meal notes and kinds it does
-// not own stay as they are. Nothing is written when the image is refused or the lock is held
-// elsewhere. The window calls VSave first.
+// not own stay as they are. Nothing is written when the image is refused or the lock stays held
+// elsewhere (another program's save is waited for up to two seconds). The window calls VSave first.
 SaveResult SaveDay(DayTables tables, SaveJournal& journal, const DayInputs& inputs);
 
 // Packs the diary (File/Save, opening a user): the records saves left deleted go. Returns the
