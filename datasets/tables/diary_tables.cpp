@@ -31,7 +31,7 @@ std::vector<std::string> DiaryFields(int countWidth, int countDecimals, int calW
         FieldLine("fat", 'N', 5, 1),          FieldLine("carb", 'N', 5, 1),
         FieldLine("comments", 'M', 10),       FieldLine("fiber", 'N', 5, 1),
         FieldLine("sugar", 'N', 5, 1)};
-    for (const std::string& n : {"sodium", "chol", "satfat", "monfat", "polyfat"}) f.push_back(FieldLine(n, 'N', 7, 1));
+    for (const char* n : {"sodium", "chol", "satfat", "monfat", "polyfat"}) f.push_back(FieldLine(n, 'N', 7, 1));
     for (const std::string& n : NutrientTail()) f.push_back(FieldLine(n, 'N', 7, 1));
     return f;
 }
