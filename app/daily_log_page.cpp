@@ -1,5 +1,6 @@
 // The Daily Log page's controls.
 #include "app/daily_log_page.h"
+#include "gui/named.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,11 +17,7 @@
 namespace zelko::app {
 namespace {
 
-template <typename W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
+using gui::Named;
 
 QTableWidget* Grid(QWidget* parent, const char* name, const QStringList& titles) {
     auto* grid = Named(new QTableWidget(1, static_cast<int>(titles.size()), parent), name);
@@ -63,7 +60,8 @@ DailyLogPage::DailyLogPage(QWidget* parent) : QWidget(parent) {
     datePanel->addStretch(1);
 
     pgDailyLog = Named(new QTabBar(this), "pgDailyLog");
-    for (const char* tab : {"Breakfast", "Lunch", "Dinner", "Snack 1", "Snack 2", "Meal 6", "Exercise", "Personal"}) {
+    for (const char* tab :
+         {"Breakfast", "Lunch", "Dinner", "Snack 1", "Snack 2", "Meal 6", "Exercise", "Personal"}) {
         pgDailyLog->addTab(tab);
     }
     pgDailyLog->setExpanding(false);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "gui/dialogs.h"
+#include "gui/named.h"
 #include "gui/text_convert.h"
 #include "gui/wait_cursor.h"
 #include "gui/widget_placement.h"
@@ -21,11 +22,7 @@
 namespace zelko::diet::ui {
 namespace {
 
-template <class T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
+using gui::Named;
 
 QLineEdit* Number(QWidget* parent, const char* name) {
     auto* field = Named(new QLineEdit(parent), name);
@@ -76,7 +73,8 @@ TwDietDetails::TwDietDetails(gui::DialogService& dialogs, platform::AppSettingsS
 
     // General: calories, meals, saturated fat, fiber, cholesterol.
     QWidget* general = Page(tabs, "General", grid);
-    cbCalories = Named(new QCheckBox("Calories:  Daily value calculated by Zelko!  -->", general), "cbCalories");
+    cbCalories =
+        Named(new QCheckBox("Calories:  Daily value calculated by Zelko!  -->", general), "cbCalories");
     rbCal1 = Named(new QRadioButton(general), "rbCal1");
     rbCal2 = Named(new QRadioButton("Use my own # of calories -->", general), "rbCal2");
     edCalories = Number(general, "edCalories");
@@ -124,7 +122,8 @@ TwDietDetails::TwDietDetails(gui::DialogService& dialogs, platform::AppSettingsS
 
     // Points.
     QWidget* points = Page(tabs, "Points", grid);
-    cbPoints = Named(new QCheckBox("Rate me by food points:         Based on my metabolism -->", points), "cbPoints");
+    cbPoints = Named(new QCheckBox("Rate me by food points:         Based on my metabolism -->", points),
+                     "cbPoints");
     rbPoints1 = Named(new QRadioButton(points), "rbPoints1");
     rbPoints2 = Named(new QRadioButton("Use my own # of points -->", points), "rbPoints2");
     edPoints = Number(points, "edPoints");
@@ -147,7 +146,8 @@ TwDietDetails::TwDietDetails(gui::DialogService& dialogs, platform::AppSettingsS
         fat = Number(box, names[0]);
         carb = Number(box, names[1]);
         prot = Number(box, names[2]);
-        for (auto [caption, field] : {std::pair{"Fat", fat}, std::pair{"Carbs", carb}, std::pair{"Prot", prot}}) {
+        for (auto [caption, field] :
+             {std::pair{"Fat", fat}, std::pair{"Carbs", carb}, std::pair{"Prot", prot}}) {
             line->addWidget(new QLabel(caption, box));
             line->addWidget(field);
             line->addWidget(new QLabel(unit, box));
@@ -177,8 +177,9 @@ TwDietDetails::TwDietDetails(gui::DialogService& dialogs, platform::AppSettingsS
 
     // Exercise.
     QWidget* exercise = Page(tabs, "Exercise", grid);
-    cbExercise = Named(new QCheckBox("Exercise following the Exercise Program on the Diet Goals tab.", exercise),
-                       "cbExercise");
+    cbExercise =
+        Named(new QCheckBox("Exercise following the Exercise Program on the Diet Goals tab.", exercise),
+              "cbExercise");
     grid->addWidget(cbExercise, 0, 0, 1, 3);
     Finish(grid);
 

@@ -10,15 +10,12 @@
 #include <QVBoxLayout>
 
 #include "gui/click_label.h"
+#include "gui/named.h"
 
 namespace zelko::diet::ui {
 namespace {
 
-template <typename W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
+using gui::Named;
 
 QLabel* Figure(QWidget* parent, const char* name) {
     auto* label = Named(new QLabel(parent), name);

@@ -15,16 +15,13 @@
 #include "diet/diet_plans.h"
 #include "diet/profile_choices.h"
 #include "gui/click_label.h"
+#include "gui/named.h"
 #include "gui/text_convert.h"
 
 namespace zelko::profile::ui {
 namespace {
 
-template <typename W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
+using gui::Named;
 
 QLabel* Hint(QWidget* parent, const char* name) {
     auto* hint = Named(new QLabel(parent), name);
