@@ -66,7 +66,8 @@ class TableLocks {
                 break;
             }
             const int area = engine::CurrentWorkArea();
-            engine::Use(platform::JoinPath(folder, name));
+            // The program has these tables open under their own names: another alias.
+            engine::Use(platform::JoinPath(folder, name) + " ALIAS ZELKOBACKUP" + std::to_string(area));
             if (engine::EngineStatus != 0) {
                 failure = "cannot open " + name + " (" + engine::ErrorText(engine::EngineStatus) + ")";
                 break;

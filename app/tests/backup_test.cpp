@@ -101,6 +101,21 @@ TEST_F(Backup, RestoresEveryFileByteForByteInBothFormats) {
     EXPECT_STREQ(line, "25\n");
 }
 
+TEST_F(Backup, IsTakenWhileTheProgramHasItsTablesOpen) {
+    fillDataFolder();
+    // The program keeps its tables open (shared) under their own names the whole time.
+    engine::Select(0);
+    engine::Use(data.file("foods.dbf"));
+    ASSERT_EQ(engine::EngineStatus, 0);
+    const int programArea = engine::CurrentWorkArea();
+    const BackupResult made = BackUpDataFolder(data.path(), elsewhere.file("open.tar.gz"));
+    EXPECT_TRUE(made.ok) << made.error;
+    EXPECT_EQ(made.files, 4);
+    EXPECT_EQ(engine::CurrentWorkArea(), programArea);  // the program's area is current again
+    EXPECT_EQ(engine::RecCount(), 25u);
+    engine::CloseArea();
+}
+
 TEST_F(Backup, RestoreRefusesUnsafeArchivesAndFullFoldersWithoutWritingAnything) {
     fillDataFolder();
     const std::string good = elsewhere.file("good.tar.gz");
