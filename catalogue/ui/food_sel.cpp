@@ -515,9 +515,23 @@ void TwFoods::FavoritesCellEdited(int col, int row) {
                                     gui::fromQt(FavoritesGrid->cell(col, row)), gui::fromQt(FavoritesGrid->cell(2, row)));
         },
         &m_dialogs);
+    // A refused entry shows what the table still holds, not what was typed.
+    if (!edit.stored && !edit.message.empty()) Guarded([&] { edit.cellText = StoredText(*m_tables.favorites, number, col); });
     FavoritesGrid->setCell(col, row, gui::toQt(edit.cellText));
     if (edit.servingText) FavoritesGrid->setCell(2, row, gui::toQt(*edit.servingText));
     if (!edit.message.empty()) m_dialogs.showMessage(gui::MessageKind::Warning, gui::toQt(edit.message));
+}
+
+std::string TwFoods::StoredText(datasets::TTzDbf& favorites, long number, int col) const {
+    const std::string& field = m_columns[static_cast<std::size_t>(col)].field;
+    favorites.SetOrderTo(1);  // Str(item_num, 10)
+    if (!favorites.FindExact(NumberKey(number))) return {};
+    if (favorites.FieldType(favorites.FieldNo(field)) == 'C') {
+        std::string text = favorites.GetCField(field);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    return NutrientCellText(static_cast<float>(favorites.GetRealField(field)));
 }
 
 void TwFoods::CommitPendingEdit() {

@@ -156,6 +156,7 @@ class TwFoods final : public QWidget {
     void CopySelectedFoods(QTableView* grid, const MealButton* meal);
     std::vector<SelectedFood> SelectedRows(QTableView* grid) const;
     void FavoritesCellEdited(int col, int row);
+    std::string StoredText(datasets::TTzDbf& favorites, long number, int col) const;
     void GridWidthsReleased(QTableView* grid);
     void FoodGridSearchDblClick();
     ShownDay shownDay() const;

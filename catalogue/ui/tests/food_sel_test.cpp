@@ -360,6 +360,7 @@ TEST_F(FoodSelectorTest, UserFoodsAreAddedEditedAndDeletedInTheirTable) {
         typeCell(3, 1, c.typed);
         EXPECT_EQ(userField(40000, "cal"), c.stored) << c.typed;
         EXPECT_EQ(dialogs.messages().size(), c.refused ? 1u : 0u) << c.typed;
+        if (c.refused) EXPECT_EQ(w->FavoritesGrid->cell(3, 1), "") << c.typed;  // shows what is stored
     }
     // A 10 kB paste into the name is cut to the field.
     typeCell(1, 2, QString(10240, 'x'));
