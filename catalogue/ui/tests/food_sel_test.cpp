@@ -390,6 +390,22 @@ TEST_F(FoodSelectorTest, UserFoodsAreAddedEditedAndDeletedInTheirTable) {
     EXPECT_TRUE(dialogs.scriptUsedUp());
 }
 
+TEST_F(FoodSelectorTest, AnEditStillOpenIsStoredWhenTheWindowCloses) {
+    open("search");
+    w->pcFoods->setCurrentIndex(2);
+    w->AddFood1Click();
+    w->activateWindow();
+    w->FavoritesGrid->setCurrentCell(1, 1);
+    w->FavoritesGrid->editItem(w->FavoritesGrid->item(1, 1));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Half-typed soup");
+    EXPECT_EQ(userField(40000, "food"), "");
+    w->close();
+    EXPECT_EQ(userField(40000, "food"), "Half-typed soup");
+    EXPECT_EQ(userField(40000, "serving"), "1");
+}
+
 TEST_F(FoodSelectorTest, ASecondProgramHoldingTheCounterAddsNoFood) {
     open("search");
     w->AddFood1Click();
