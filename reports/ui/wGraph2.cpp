@@ -1,6 +1,8 @@
 #include "reports/ui/wGraph2.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,12 +12,13 @@
 #include "reports/graph_build.h"
 #include "reports/graph_picture.h"
 #include "reports/ui/drawing_painter.h"
+#include "reports/ui/w_graphsetup.h"
 
 namespace zelko::reports::ui {
 
-TwGraph::TwGraph(profile::TUserRec user, int person, datasets::TTzDbf& diary, datasets::TTzDbf& nutrients,
+TwGraph::TwGraph(gui::DialogService& dialogs, profile::TUserRec user, int person, datasets::TTzDbf& diary, datasets::TTzDbf& nutrients,
                  Date diaryDate, Date today, float metabolism, QWidget* parent)
-    : QDialog(parent), m_user(std::move(user)), m_person(person), m_diary(diary), m_diaryDate(diaryDate),
+    : QDialog(parent), m_dialogs(dialogs), m_user(std::move(user)), m_person(person), m_diary(diary), m_diaryDate(diaryDate),
       m_today(today), m_metabolism(metabolism) {
     setObjectName("wGraph");
     setWindowTitle("Graph");
@@ -28,10 +31,20 @@ TwGraph::TwGraph(profile::TUserRec user, int person, datasets::TTzDbf& diary, da
     m_prevDay->setObjectName("cbPrevDay");
     m_nextDay = new QPushButton("Day >>", this);
     m_nextDay->setObjectName("cbNextDay");
+    auto* display = new QPushButton("Display...", this);
+    display->setObjectName("cbDisplay");
+    auto* save = new QPushButton("Save Picture...", this);
+    save->setObjectName("cbSavePicture");
+    auto* print = new QPushButton("Print...", this);
+    print->setObjectName("cbPrint");
+    print->setEnabled(false);  // printing arrives with the printed reports
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_prevDay);
     buttons->addWidget(m_nextDay);
     buttons->addStretch();
+    buttons->addWidget(display);
+    buttons->addWidget(save);
+    buttons->addWidget(print);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_picture);
@@ -39,6 +52,8 @@ TwGraph::TwGraph(profile::TUserRec user, int person, datasets::TTzDbf& diary, da
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_prevDay, &QPushButton::clicked, this, [this] { stepDay(-1); });
     connect(m_nextDay, &QPushButton::clicked, this, [this] { stepDay(1); });
+    connect(display, &QPushButton::clicked, this, &TwGraph::displayClick);
+    connect(save, &QPushButton::clicked, this, &TwGraph::savePictureClick);
 
     // A daily summary shows the diary's day.
     if (Choice(m_user.gr_type1, GraphTypes()) == kDailySummary) {
@@ -68,6 +83,30 @@ void TwGraph::stepDay(int days) {
     }
     m_user.gr_date_from = ShortDate(AddDays(from, days));
     redraw();
+}
+
+void TwGraph::displayClick() {
+    TwGraphSettings settings(m_dialogs, m_user, m_rows, m_today, this);
+    if (m_dialogs.execDialog(settings) == QDialog::Accepted) {
+        m_user = settings.user();
+    }
+    redraw();
+}
+
+void TwGraph::savePictureClick() {
+    std::optional<QString> name =
+        m_dialogs.saveFileName("Save Picture", QString(), "PNG pictures (*.png)");
+    if (!name || name->isEmpty()) {
+        return;
+    }
+    if (QFileInfo(*name).suffix().isEmpty()) {
+        *name += ".png";
+    }
+    QImageWriter writer(*name, "png");
+    if (!writer.write(m_print)) {
+        m_dialogs.showMessage(gui::MessageKind::Error,
+                              "The picture could not be saved as " + *name + ":\n" + writer.errorString());
+    }
 }
 
 }  // namespace zelko::reports::ui

@@ -1,5 +1,6 @@
 // TwGraph, the graph window: the picture the graph settings ask for on screen, its print copy,
-// the day buttons of the daily summaries, and "Close", which hands the settings back.
+// the day buttons of the daily summaries, "Display..." for the settings, "Save Picture..." for
+// the print copy as a PNG file, and "Close", which hands the settings back.
 #pragma once
 
 #include <QDialog>
@@ -14,6 +15,9 @@ class QPushButton;
 namespace zelko::datasets {
 class TTzDbf;
 }
+namespace zelko::gui {
+class DialogService;
+}
 
 namespace zelko::reports::ui {
 
@@ -21,7 +25,7 @@ class TwGraph : public QDialog {
     Q_OBJECT
   public:
     // The diary and nutrient tables must outlive the window.
-    TwGraph(profile::TUserRec user, int person, datasets::TTzDbf& diary, datasets::TTzDbf& nutrients,
+    TwGraph(gui::DialogService& dialogs, profile::TUserRec user, int person, datasets::TTzDbf& diary, datasets::TTzDbf& nutrients,
             Date diaryDate, Date today, float metabolism, QWidget* parent = nullptr);
 
     // The user record as the window leaves it (the caller keeps it and marks the profile changed).
@@ -33,8 +37,13 @@ class TwGraph : public QDialog {
     void redraw();
     // "<< Day" and "Day >>": the summary's day one day back or forward.
     void stepDay(int days);
+    // "Display...": the settings dialog; the picture is drawn again whatever it answered.
+    void displayClick();
+    // "Save Picture...": the print image as a PNG file the user names.
+    void savePictureClick();
 
   private:
+    gui::DialogService& m_dialogs;
     profile::TUserRec m_user;
     int m_person;
     datasets::TTzDbf& m_diary;
