@@ -25,24 +25,23 @@ int RecordCalories(int index, double cal, double count) {
     return index == diary::kExercise ? RoundSingle(c) : RoundSingle(c * n);
 }
 
-std::string DayLabel(year_month_day date, char separator) {
-    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+std::string DayLabel(year_month_day date, const CalendarNames& names) {
     const weekday wd{sys_days(date)};
     const bool weekend = wd == Saturday || wd == Sunday;
-    char text[48];
-    std::snprintf(text, sizeof text, "%02u%c%02u%c%02d%s(%s)", unsigned(date.month()), separator,
-                  unsigned(date.day()), separator, int(date.year()) % 100, weekend ? " " : "    ",
-                  kDays[wd.c_encoding()]);
-    return text;
+    char month[4], dayOfMonth[4], yy[4];
+    std::snprintf(month, sizeof month, "%02u", unsigned(date.month()) % 100);
+    std::snprintf(dayOfMonth, sizeof dayOfMonth, "%02u", unsigned(date.day()) % 100);
+    std::snprintf(yy, sizeof yy, "%02d", (int(date.year()) % 100 + 100) % 100);
+    return std::string(month) + names.separator + dayOfMonth + names.separator + yy + (weekend ? " " : "    ") +
+           "(" + names.weekdays[wd.c_encoding()] + ")";
 }
 
-std::string MonthCaption(year_month month) {
-    static constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                              "July",    "August",   "September", "October", "November", "December"};
-    return std::string(kMonths[unsigned(month.month()) - 1]) + ", " + std::to_string(int(month.year()));
+std::string MonthCaption(year_month month, const CalendarNames& names) {
+    return names.months[(unsigned(month.month()) + 11) % 12] + ", " + std::to_string(int(month.year()));
 }
 
-CalendarMonth FillMonth(datasets::TTzDbf& diary, int person, int metabolism, year_month month, char separator) {
+CalendarMonth FillMonth(datasets::TTzDbf& diary, int person, int metabolism, year_month month,
+                        const CalendarNames& names) {
     CalendarMonth result;
     result.menuMode = int(month.year()) <= kLastMenuYear;
     result.person = result.menuMode ? diary::kMenuPerson : person;
@@ -56,7 +55,7 @@ CalendarMonth FillMonth(datasets::TTzDbf& diary, int person, int metabolism, yea
     for (int d = 1; d <= days; ++d) {
         result.rows[std::size_t(d - 1)].label =
             result.menuMode ? "Day " + std::to_string(d)
-                            : DayLabel(year_month_day(month.year(), month.month(), day(unsigned(d))), separator);
+                            : DayLabel(year_month_day(month.year(), month.month(), day(unsigned(d))), names);
     }
     WalkMonth(diary, result.person, month, [&](int d) {
         if (d > days) return;

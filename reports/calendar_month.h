@@ -19,12 +19,20 @@ namespace zelko::reports {
 // finite counts 0.
 int RecordCalories(int index, double cal, double count);
 
+// The locale's words and separator the calendar writes dates with.
+struct CalendarNames {
+    std::string separator = "/";
+    std::array<std::string, 7> weekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};  // short, Sunday first
+    std::array<std::string, 12> months = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+};
+
 // "mm/dd/yy (ddd)" on Saturdays and Sundays, "mm/dd/yy    (ddd)" on other days, joined by the
 // locale's date separator.
-std::string DayLabel(std::chrono::year_month_day date, char separator);
+std::string DayLabel(std::chrono::year_month_day date, const CalendarNames& names = {});
 
 // Months are numbers: the caption is only ever written ("mmmm, yyyy").
-std::string MonthCaption(std::chrono::year_month month);
+std::string MonthCaption(std::chrono::year_month month, const CalendarNames& names = {});
 
 inline constexpr int kLastMenuYear = 1991;
 
@@ -47,6 +55,6 @@ struct CalendarMonth {
 // of January of that year). Each record is counted once into its own day; a record of an
 // impossible day is ignored.
 CalendarMonth FillMonth(datasets::TTzDbf& diary, int person, int metabolism, std::chrono::year_month month,
-                        char separator = '/');
+                        const CalendarNames& names = {});
 
 }  // namespace zelko::reports

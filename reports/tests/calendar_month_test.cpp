@@ -29,9 +29,17 @@ TEST(CalendarCalories, RecordsRoundInSinglePrecisionHalfToEven) {
 }
 
 TEST(CalendarLabels, WeekendsAndWorkdaysAndCaption) {
-    EXPECT_EQ(DayLabel(year_month_day{year(2026), March, day(14)}, '/'), "03/14/26 (Sat)");
-    EXPECT_EQ(DayLabel(year_month_day{year(2026), March, day(16)}, '.'), "03.16.26    (Mon)");
+    EXPECT_EQ(DayLabel(year_month_day{year(2026), March, day(14)}), "03/14/26 (Sat)");
+    EXPECT_EQ(DayLabel(year_month_day{year(2026), March, day(16)}, {"."}), "03.16.26    (Mon)");
     EXPECT_EQ(MonthCaption(year(2025) / December), "December, 2025");
+    // Another locale's words and separator.
+    const CalendarNames de{"-",
+                           {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"},
+                           {"Januar", "Februar", "M\xe4rz", "April", "Mai", "Juni", "Juli", "August", "September",
+                            "Oktober", "November", "Dezember"}};
+    EXPECT_EQ(DayLabel(year_month_day{year(2026), March, day(15)}, de), "03-15-26 (So)");
+    EXPECT_EQ(DayLabel(year_month_day{year(2026), March, day(17)}, de), "03-17-26    (Di)");
+    EXPECT_EQ(MonthCaption(year(2026) / March, de), "M\xe4rz, 2026");
 }
 
 TEST(CalendarMonthFill, RowsCountsAndTotals) {

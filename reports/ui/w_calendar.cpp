@@ -6,9 +6,11 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include "gui/text_convert.h"
 #include "gui/wait_cursor.h"
+#include "gui/widget_placement.h"
 
 namespace zelko::reports::ui {
 namespace {
@@ -18,12 +20,23 @@ using namespace std::chrono;
 constexpr int kWidths[] = {105, 60, 70, 67, 95};
 const QColor kTodayBackground(255, 204, 204);
 
-char DateSeparator() {
-    const QString pattern = QLocale::system().dateFormat(QLocale::ShortFormat);
-    for (QChar c : pattern) {
-        if (!c.isLetter()) return char(c.toLatin1());
+// The locale's date separator, short weekday names and long month names.
+CalendarNames LocaleNames() {
+    const QLocale locale;  // the system's unless the program chose another
+    CalendarNames names;
+    for (QChar c : locale.dateFormat(QLocale::ShortFormat)) {
+        if (!c.isLetter()) {
+            names.separator = gui::fromQt(QString(c));
+            break;
+        }
     }
-    return '/';
+    for (int d = 0; d < 7; ++d) {
+        names.weekdays[std::size_t(d)] = gui::fromQt(locale.dayName(d == 0 ? 7 : d, QLocale::ShortFormat));
+    }
+    for (int m = 1; m <= 12; ++m) {
+        names.months[std::size_t(m - 1)] = gui::fromQt(locale.standaloneMonthName(m, QLocale::LongFormat));
+    }
+    return names;
 }
 
 year_month_day Today() {
@@ -32,7 +45,8 @@ year_month_day Today() {
 
 }  // namespace
 
-TwCalendar::TwCalendar(QWidget* parent) : QDialog(parent), m_today(Today()) {
+TwCalendar::TwCalendar(platform::AppSettingsStore* store, QWidget* parent)
+    : QDialog(parent), m_store(store), m_today(Today()) {
     setObjectName("wCalendar");
     setWindowTitle("Calendar");
     m_monthName = new QLabel(this);
@@ -47,6 +61,12 @@ TwCalendar::TwCalendar(QWidget* parent) : QDialog(parent), m_today(Today()) {
     bold.setBold(true);
     for (int c : {1, 4}) m_days->horizontalHeaderItem(c)->setFont(bold);
     m_days->verticalHeader()->hide();
+    m_days->verticalHeader()->setDefaultSectionSize(20);
+    m_days->setWordWrap(false);
+    QFont small = m_days->font();
+    small.setPointSize(8);  // the columns' widths fit the list's small type
+    m_days->setFont(small);
+    m_days->setFixedWidth(534 - 125);  // the window's width less the button column
     m_days->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_days->setSelectionMode(QAbstractItemView::SingleSelection);
     m_days->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -59,6 +79,7 @@ TwCalendar::TwCalendar(QWidget* parent) : QDialog(parent), m_today(Today()) {
     close->setObjectName("cbClose");
     auto* hint = new QLabel("( Double-Click    on a day to      go to it. )", this);
     hint->setWordWrap(true);
+    hint->setFixedWidth(100);
     auto* totalCaption = new QLabel("Total Monthly Calorie Change", this);
     totalCaption->setObjectName("pSummary");
     m_total = new QLabel(this);
@@ -70,7 +91,14 @@ TwCalendar::TwCalendar(QWidget* parent) : QDialog(parent), m_today(Today()) {
     grid->addWidget(m_menuName, 0, 1, Qt::AlignCenter);
     grid->addWidget(m_next, 0, 2);
     grid->addWidget(m_days, 1, 0, 1, 3);
-    grid->addWidget(close, 1, 3, Qt::AlignTop);
+    auto* print = new QPushButton("Print...", this);
+    print->setObjectName("cbPrint");
+    print->setEnabled(false);  // printing arrives with the printed reports
+    auto* side = new QVBoxLayout;
+    side->addWidget(close);
+    side->addWidget(print);
+    side->addStretch();
+    grid->addLayout(side, 1, 3);
     grid->addWidget(hint, 2, 3);
     grid->addWidget(totalCaption, 2, 0, 1, 2, Qt::AlignRight);
     grid->addWidget(m_total, 2, 2);
@@ -93,10 +121,15 @@ void TwCalendar::SetDiarySource(datasets::TTzDbf& diary, int person, int metabol
 }
 
 void TwCalendar::FillMonth(year_month month, int selectDay) {
+    if (m_store != nullptr && !m_placed) {
+        gui::RestoreWindowPosition(*m_store, *this);
+    }
+    m_placed = true;
     const gui::WaitCursor wait;
-    m_month = reports::FillMonth(*m_diary, m_person, m_metabolism, month, DateSeparator());
+    const CalendarNames names = LocaleNames();
+    m_month = reports::FillMonth(*m_diary, m_person, m_metabolism, month, names);
     const bool menu = m_month.menuMode;
-    m_monthName->setText(gui::toQt(MonthCaption(m_month.month)));
+    m_monthName->setText(gui::toQt(MonthCaption(m_month.month, names)));
     m_monthName->setVisible(!menu);
     m_menuName->setVisible(menu);
     m_prev->setVisible(!menu);
@@ -136,6 +169,13 @@ void TwCalendar::FillMonth(year_month month, int selectDay) {
 
 void TwCalendar::stepMonth(int months) {
     FillMonth(m_month.month + std::chrono::months(months));
+}
+
+void TwCalendar::done(int result) {
+    if (m_store != nullptr) {
+        gui::SaveWindowPlacement(*m_store, *this);
+    }
+    QDialog::done(result);
 }
 
 void TwCalendar::pickRow(int row) {

@@ -14,13 +14,17 @@ class QTableWidget;
 namespace zelko::datasets {
 class TTzDbf;
 }
+namespace zelko::platform {
+class AppSettingsStore;
+}
 
 namespace zelko::reports::ui {
 
 class TwCalendar : public QDialog {
     Q_OBJECT
   public:
-    explicit TwCalendar(QWidget* parent = nullptr);
+    // The window's placement is kept in the store when one is given.
+    explicit TwCalendar(platform::AppSettingsStore* store = nullptr, QWidget* parent = nullptr);
 
     void ShowMenuTitle(const QString& title);
     // The diary must outlive the window.
@@ -36,9 +40,14 @@ class TwCalendar : public QDialog {
     void setToday(std::chrono::year_month_day today) { m_today = today; }
     const CalendarMonth& month() const { return m_month; }
 
+  protected:
+    void done(int result) override;
+
   private:
     void pickRow(int row);
 
+    platform::AppSettingsStore* m_store = nullptr;
+    bool m_placed = false;  // the stored position is applied once, before the first month
     datasets::TTzDbf* m_diary = nullptr;
     int m_person = 0;
     int m_metabolism = 0;
