@@ -25,6 +25,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                 return line;
             }
             line.backupFile = std::string(value);
+        } else if (arg == "--export-csv") {
+            if (i + 3 >= argc || !argv[i + 1] || !argv[i + 2] || !argv[i + 3]) {
+                line.error = "--export-csv needs FROM TO FILE, e.g. --export-csv 2026-01-01 2026-01-31 log.csv";
+                return line;
+            }
+            line.exportCsv = std::array<std::string, 3>{argv[i + 1], argv[i + 2], argv[i + 3]};
+            i += 3;
+        } else if (arg == "--user") {
+            if (i + 1 >= argc || !argv[i + 1] || !*argv[i + 1]) {
+                line.error = "--user needs a user's name or number";
+                return line;
+            }
+            line.user = std::string(argv[++i]);
         } else if (arg == kDataDir || arg.starts_with("--data-dir=")) {
             std::string_view value;
             if (arg == kDataDir) {
@@ -53,7 +66,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 std::string UsageText(std::string_view program) {
     std::string text = "Usage: " + std::string(program) +
-                       " [--data-dir DIR] [--backup FILE] [--quit-after-start] [--help] [--version]\n";
+                       " [--data-dir DIR] [--backup FILE] [--quit-after-start] [--help] [--version]\n" +
+                       "       " + std::string(program) + " [--data-dir DIR] [--user NAME] --export-csv FROM TO FILE\n";
     text +=
         "\n"
         "Zelko! is a diet diary: log what you eat and the exercise you do, and see your\n"
@@ -63,6 +77,12 @@ std::string UsageText(std::string_view program) {
         "  --data-dir DIR      keep the diary, the profiles and the food catalogue in DIR\n"
         "  --backup FILE       write an archive of the data folder to FILE (tar.gz, or zip when\n"
         "                      FILE ends in .zip) and exit; no display needed\n"
+        "  --export-csv FROM TO FILE\n"
+        "                      write the daily log from FROM to TO (yyyy-mm-dd) as CSV to FILE\n"
+        "                      (- for standard output) and exit; no display needed; exit 2 with\n"
+        "                      the reason when it cannot (a protected profile's password is read\n"
+        "                      from standard input)\n"
+        "  --user NAME         the user to export (a name or number); else the last user\n"
         "  --quit-after-start  start, draw the main window, then quit (checks an installation;\n"
         "                      the exit status is 0 when the program started)\n"
         "  --version           show the version and exit\n"

@@ -55,3 +55,22 @@ TEST(CommandLine, HelpNamesTheOptionsAndTheDataFolderRules) {
 
 }  // namespace
 }  // namespace zelko::app
+
+namespace zelko::app {
+namespace {
+
+TEST(CommandLineExport, ExportCsvTakesThreeValuesAndUserOne) {
+    const char* good[] = {"zelko", "--user", "Ann", "--export-csv", "2026-01-01", "2026-01-31", "-"};
+    const CommandLine line = ParseCommandLine(7, good);
+    ASSERT_TRUE(line.ok()) << line.error;
+    ASSERT_TRUE(line.exportCsv.has_value());
+    EXPECT_EQ((*line.exportCsv)[2], "-");
+    EXPECT_EQ(line.user, "Ann");
+    const char* shortOne[] = {"zelko", "--export-csv", "2026-01-01", "2026-01-31"};
+    EXPECT_FALSE(ParseCommandLine(4, shortOne).ok());
+    const char* noUser[] = {"zelko", "--user"};
+    EXPECT_FALSE(ParseCommandLine(2, noUser).ok());
+}
+
+}  // namespace
+}  // namespace zelko::app
