@@ -211,6 +211,10 @@ long TakeUserFoodNumber(TTzDbf& favorites) {
 }
 
 bool WriteRecipeFoodRow(long recipeId, TTzDbf& recipes, TTzDbf& ingredients, TTzDbf& favorites) {
+    // Only recipe numbers get a food row: the ingredient table's placeholder row (number 0, line
+    // 0) reads like a summary of the recipe counter, and its food row would take the favourites
+    // counter's key.
+    if (recipeId < kFirstRecipeNumber || recipeId >= kFirstUserFoodNumber) return false;
     const std::string key = NumberKey(recipeId);
     recipes.SetOrderTo(kTagDI1);
     if (!recipes.FindExact(key)) return false;

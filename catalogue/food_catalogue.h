@@ -37,7 +37,8 @@ long TakeUserFoodNumber(datasets::TTzDbf& favorites);
 
 // Writes the food row of recipe recipeId into the favourites (tab 13, group 73, the recipe's
 // name, "1 serving", the nutrients of its summary ingredient row), replacing the row it has.
-// Does nothing when the recipe or its summary row is missing. True when a row was written.
+// Does nothing when the recipe or its summary row is missing, or the number is not a recipe
+// number (20000-39999). True when a row was written.
 bool WriteRecipeFoodRow(long recipeId, datasets::TTzDbf& recipes, datasets::TTzDbf& ingredients,
                         datasets::TTzDbf& favorites);
 
