@@ -5,7 +5,7 @@
 # zelko_ui_library) may link gui, any logic and other windows' libraries, without cycles. The
 # check runs when the build is configured and stops it with a message naming the wrong link.
 
-set(ZELKO_LOGIC_LAYERS engine platform datasets recipes diet catalogue profile diary menus reports app_core)
+set(ZELKO_LOGIC_LAYERS engine platform datasets recipes diet catalogue recipe_book profile diary menus reports app_core)
 
 # An area's windows join the build when the window support does.
 macro(zelko_add_ui)
