@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace zelko::gui {
 namespace {
@@ -90,6 +92,11 @@ int QtDialogService::execDialog(QDialog& dialog) {
 
 bool QtDialogService::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
+}
+
+bool QtDialogService::choosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, m_parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace zelko::gui

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace zelko::gui {
@@ -41,6 +42,8 @@ class DialogService {
     virtual int execDialog(QDialog& dialog) = 0;
     // Opens a page in the desktop's web browser; false when none could be started.
     virtual bool openUrl(const QUrl& url) = 0;
+    // The print dialog: the user picks the printer and its settings into printer; false on Cancel.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
 };
 
 // The real dialogs, parented to the given window (the main window once it exists). Message
@@ -64,6 +67,7 @@ class QtDialogService final : public DialogService {
     std::optional<QString> folderName(const QString& caption, const QString& folder) override;
     int execDialog(QDialog& dialog) override;
     bool openUrl(const QUrl& url) override;
+    bool choosePrinter(QPrinter& printer) override;
 
   private:
     QString captionOr(const QString& caption) const;

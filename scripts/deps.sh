@@ -11,6 +11,8 @@ run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
   libexpat1-dev unzip libarchive-dev
+  # the printed reports wrap text by Arial's widths: a metric-compatible Arial everywhere
+  fonts-liberation
 )
 # The tests, the sanitizer build, fuzzing, benchmarks and the other programs they check against.
 test_packages=(
@@ -19,6 +21,8 @@ test_packages=(
   libsqlite3-dev sqlite3
   python3 python3-dbfread libdbd-xbase-perl
   desktop-file-utils
+  # the report tests read the PDFs back: pdfinfo, pdftotext, pdftoppm
+  poppler-utils
   # zelko-exchange (the recipe exchange server) stores recipes through Qt SQL; its tests also
   # start a throw-away PostgreSQL cluster
   libqt6sql6-sqlite libqt6sql6-psql postgresql

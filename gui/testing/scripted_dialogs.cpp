@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QDialog>
+#include <QPrinter>
 
 namespace zelko::gui::testing {
 
@@ -17,7 +18,8 @@ std::vector<QString> ScriptedDialogs::messages() const {
 }
 
 bool ScriptedDialogs::scriptUsedUp() const {
-    return m_answers.empty() && m_passwords.empty() && m_files.empty() && m_dialogHandlers.empty();
+    return m_answers.empty() && m_passwords.empty() && m_files.empty() && m_dialogHandlers.empty() &&
+           m_printers.empty();
 }
 
 void ScriptedDialogs::showMessage(MessageKind kind, const QString& text, const QString& caption) {
@@ -89,6 +91,25 @@ int ScriptedDialogs::execDialog(QDialog& dialog) {
 bool ScriptedDialogs::openUrl(const QUrl& url) {
     m_shown.push_back({Shown::Kind::Url, url.toString(), {}});
     return m_openUrlResult;
+}
+
+}  // namespace zelko::gui::testing
+
+namespace zelko::gui::testing {
+
+bool ScriptedDialogs::choosePrinter(QPrinter& printer) {
+    m_shown.push_back({Shown::Kind::Print, "Print", {}});
+    if (m_printers.empty()) {
+        ADD_FAILURE() << "unscripted print dialog";
+        return false;
+    }
+    std::optional<QString> file;
+    file.swap(m_printers.front());
+    m_printers.pop_front();
+    if (!file) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*file);
+    return true;
 }
 
 }  // namespace zelko::gui::testing

@@ -15,7 +15,7 @@
 namespace zelko::gui::testing {
 
 struct Shown {
-    enum class Kind { Message, Question, Password, OpenFile, SaveFile, Folder, Dialog, Url };
+    enum class Kind { Message, Question, Password, OpenFile, SaveFile, Folder, Dialog, Url, Print };
     Kind kind;
     QString text;     // the message, the question, the dialog's title, the URL
     QString caption;  // the caption, or the dialog's object name
@@ -36,6 +36,8 @@ class ScriptedDialogs final : public DialogService {
     // result. Without a handler a window is accepted.
     void onDialog(std::function<int(QDialog&)> handler) { m_dialogHandlers.push_back(std::move(handler)); }
     void setOpenUrlResult(bool ok) { m_openUrlResult = ok; }
+    // A print dialog: OK with a PDF printer writing to the file, or nothing to press Cancel.
+    void printTo(std::optional<QString> pdfFile) { m_printers.push_back(std::move(pdfFile)); }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     std::vector<QString> messages() const;  // the texts of message boxes, in order
@@ -53,6 +55,7 @@ class ScriptedDialogs final : public DialogService {
     std::optional<QString> folderName(const QString& caption, const QString& folder) override;
     int execDialog(QDialog& dialog) override;
     bool openUrl(const QUrl& url) override;
+    bool choosePrinter(QPrinter& printer) override;
 
   private:
     std::optional<QString> nextFile(Shown::Kind kind, const QString& caption);
@@ -62,6 +65,7 @@ class ScriptedDialogs final : public DialogService {
     std::deque<std::optional<QString>> m_passwords;
     std::deque<std::optional<QString>> m_files;
     std::deque<std::function<int(QDialog&)>> m_dialogHandlers;
+    std::deque<std::optional<QString>> m_printers;
     bool m_openUrlResult = true;
 };
 
