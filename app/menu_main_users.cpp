@@ -15,6 +15,7 @@ bool TwMain::SaveBeforeSwitch() {
     // As File / Save: the day is written and reloaded, then the profile is saved. A profile that
     // cannot be saved (its new password not verified) keeps its user, edits and all.
     GoDate(m_currentDate);
+    if (m_dayDirty) return false;  // the day could not be written: its user stays
     return SaveUser();
 }
 

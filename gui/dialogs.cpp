@@ -1,6 +1,8 @@
 // The real dialogs behind the dialog service.
 #include "gui/dialogs.h"
 
+#include <QApplication>
+
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -90,6 +92,10 @@ int QtDialogService::execDialog(QDialog& dialog) {
 
 bool QtDialogService::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
+}
+
+void DialogService::beep() {
+    QApplication::beep();
 }
 
 }  // namespace zelko::gui

@@ -41,6 +41,8 @@ class DialogService {
     virtual int execDialog(QDialog& dialog) = 0;
     // Opens a page in the desktop's web browser; false when none could be started.
     virtual bool openUrl(const QUrl& url) = 0;
+    // The system's warning sound (a paste of text that is not ours).
+    virtual void beep();
 };
 
 // The real dialogs, parented to the given window (the main window once it exists). Message

@@ -15,7 +15,7 @@
 namespace zelko::gui::testing {
 
 struct Shown {
-    enum class Kind { Message, Question, Password, OpenFile, SaveFile, Folder, Dialog, Url };
+    enum class Kind { Message, Question, Password, OpenFile, SaveFile, Folder, Dialog, Url, Beep };
     Kind kind;
     QString text;     // the message, the question, the dialog's title, the URL
     QString caption;  // the caption, or the dialog's object name
@@ -53,6 +53,8 @@ class ScriptedDialogs final : public DialogService {
     std::optional<QString> folderName(const QString& caption, const QString& folder) override;
     int execDialog(QDialog& dialog) override;
     bool openUrl(const QUrl& url) override;
+    void beep() override;
+    int beeps() const;
 
   private:
     std::optional<QString> nextFile(Shown::Kind kind, const QString& caption);
