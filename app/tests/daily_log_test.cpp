@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -421,6 +422,99 @@ TEST(DailyLog, MealTabsFollowTheProfile) {
         EXPECT_EQ(shown, c.shown) << c.meals;
         EXPECT_EQ(tabs->count(), 8);
     }
+}
+
+
+TEST(DailyLog, CopyDayWithAllValuesCarriesExerciseAndWeight) {
+    MainHarness h;
+    TwMain* w = Start(h);
+    if (!w) GTEST_SKIP() << *CatalogueMissingReason();
+    DailyLogPage* p = w->dailyLogPage();
+    EXPECT_TRUE(p->pnHelp->isVisible());  // an empty day on a meal tab
+    w->CopyDayAllClick();
+    EXPECT_EQ(h.dialogs.messages().back(), "There is no data to copy for the current day.");
+
+    Tab(*w, diary::kExerciseTab);
+    Type(p->sgExercise, 0, 0, "Swimming");
+    Type(p->sgExercise, 1, 0, "600");
+    Type(p->sgExercise, 2, 0, "30");
+    Tab(*w, diary::kPersonalTab);
+    p->edDailyWeight->setText("150");
+    emit p->edDailyWeight->textEdited("150");
+    w->CopyDayAllClick();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("#ZELK#"));
+
+    NextDay(*w);
+    w->PasteClick();
+    EXPECT_EQ(p->edDailyWeight->text(), "150");
+    EXPECT_EQ(p->sgExercise->cell(0, 0), "Swimming");
+    EXPECT_EQ(p->sgExercise->cell(3, 0), "300");
+    EXPECT_TRUE(w->DayDirty());
+}
+
+TEST(DailyLog, CopyToFavoritesAndToTheExerciseList) {
+    MainHarness h;
+    TwMain* w = Start(h);
+    if (!w) GTEST_SKIP() << *CatalogueMissingReason();
+    DailyLogPage* p = w->dailyLogPage();
+    Type(p->sgFood, 1, 0, "Grandma's stew");
+    Type(p->sgFood, 2, 0, "2");
+    Type(p->sgFood, kCalCol, 0, "500");
+    p->sgFood->setCurrentCell(0, 1);
+    h.dialogs.answer(gui::Answer::Yes);
+    w->CopyToListClick();
+    EXPECT_EQ(h.dialogs.shown().back().text, "add:  \"Grandma's stew\" to Food Selector/Favorites?");
+    datasets::TTzDbf& fav = w->tables().dbFavorites();
+    bool found = false;
+    for (fav.GoTop(); !fav.dEOF(); fav.Skip(1)) {
+        std::string food = fav.GetCField("food");
+        food.erase(food.find_last_not_of(' ') + 1);
+        if (food != "Grandma's stew") continue;
+        found = true;
+        EXPECT_EQ(fav.GetLongField("tab_num"), 13);
+        EXPECT_NEAR(fav.GetRealField("cal"), 250, 0.01);  // one serving's, as the line keeps it
+    }
+    EXPECT_TRUE(found);
+
+    Tab(*w, diary::kExerciseTab);
+    Type(p->sgExercise, 0, 0, "Rowing");
+    Type(p->sgExercise, 1, 0, "420");
+    p->sgExercise->setCurrentCell(0, 0);
+    h.dialogs.answer(gui::Answer::Yes);
+    w->CopyToListClick();
+    EXPECT_EQ(h.dialogs.shown().back().text, "add:  \"Rowing\" to Exercise List?");
+    EXPECT_TRUE(h.dialogs.scriptUsedUp());
+}
+
+TEST(DailyLog, ColumnsFollowTheDisplayListAndKeepTheirWidths) {
+    MainHarness h;
+    TwMain* w = Start(h);
+    if (!w) GTEST_SKIP() << *CatalogueMissingReason();
+    DailyLogPage* p = w->dailyLogPage();
+    Type(p->sgFood, 1, 0, "Orange");
+    Type(p->sgFood, kCalCol, 0, "60");
+    profile::TUserRec& u = w->profileState().user();
+    u.DisplayList.fill({});
+    const char* entries[] = {"fat#50", "cal", "vc#abc", "protcal#0", "points#45", "netcarb#45"};
+    for (std::size_t i = 0; i < std::size(entries); ++i) u.DisplayList[i] = entries[i];
+    EXPECT_TRUE(gui::SendWindowMessage(w, gui::MSG_REBUILD_COLUMNS));
+    StringGrid* g = p->sgFood;
+    EXPECT_EQ(g->colCount(), 4 + 6);
+    EXPECT_EQ(g->columnWidth(4), 50);
+    EXPECT_EQ(g->columnWidth(5), 45);  // no width given
+    EXPECT_EQ(g->columnWidth(6), 45);  // not a number
+    EXPECT_EQ(g->cell(5, 0), "60");    // the cell moved with its column
+    EXPECT_EQ(g->horizontalHeaderItem(9)->text(), "Net Carbs");
+    EXPECT_EQ(p->sgDaySum->cell(9, 2), "Net Carbs");
+    for (int col : {7, 8, 9}) EXPECT_FALSE(g->isSelectableCell(col, 0)) << col;
+
+    // Dragging a title's edge keeps the width in the profile.
+    g->horizontalHeader()->resizeSection(1, 222);
+    g->horizontalHeader()->resizeSection(4, 70);
+    EXPECT_EQ(u.dailywidth[0], 222);
+    EXPECT_EQ(u.DisplayList[0], "fat#70");
+    EXPECT_EQ(p->sgDaySum->columnWidth(4), 70);
+    EXPECT_TRUE(w->ProfileDirty());
 }
 
 }  // namespace

@@ -80,6 +80,10 @@ DailyLogPage::DailyLogPage(QWidget* parent) : QWidget(parent) {
     pnHelp = Named(new QLabel(kHelpText, food), "pnHelp");
     pnHelp->setWordWrap(true);
     pnHelp->setStyleSheet("QLabel { background: #ffffe0; border: 1px solid gray; padding: 4px; }");
+    // The grid stays where it is when the help goes.
+    QSizePolicy keepPlace = pnHelp->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    pnHelp->setSizePolicy(keepPlace);
     pnHelp->hide();
     sgFood = TitledGrid(food, "sgFood", kFixedLogColumns);
     sgFood->setHorizontalHeaderLabels({QString(), "Food", "Servings", "Serv. Size"});
@@ -96,10 +100,11 @@ DailyLogPage::DailyLogPage(QWidget* parent) : QWidget(parent) {
     arrows->setSpacing(0);
     arrows->addWidget(Named(new QLabel("<-- Meal", pnDaySum), "lbMealArrow"));
     arrows->addWidget(Named(new QLabel("<-- Day", pnDaySum), "lbDayArrow"));
+    arrows->addWidget(Named(new QLabel("Total", pnDaySum), "lbTotal"));
     arrows->addStretch(1);
+    // The totals sit right under the food grid's columns, their labels beside them.
     auto* sumRow = new QHBoxLayout(pnDaySum);
     sumRow->setContentsMargins(0, 0, 0, 0);
-    sumRow->addWidget(Named(new QLabel("Total", pnDaySum), "lbTotal"), 0, Qt::AlignTop);
     sumRow->addWidget(sgDaySum, 1);
     sumRow->addLayout(arrows);
     btFoodList = Named(new QPushButton("Food List", food), "btFoodList");
