@@ -442,8 +442,11 @@ void TwMain::customEvent(QEvent* event) {
     switch (message->message()) {
         case gui::MSG_LOG_CHANGED:
             m_dayDirty = true;
-            m_lastState.reset();  // what was added elsewhere is part of the day from now on
+            // What the food selector or the exercise list added is one change for undo.
+            if (m_lastState) m_undo = std::move(m_lastState);
             if (m_output->currentIndex() != kPageDailyLog) m_output->setCurrentIndex(kPageDailyLog);
+            m_lastState = std::make_unique<diary::DaySnapshot>(DayState());
+            if (m_undoAction) m_undoAction->setEnabled(canUndo());
             Recalc();
             break;
         case gui::MSG_SHOW_LOG_TAB: {

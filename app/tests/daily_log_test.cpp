@@ -389,6 +389,20 @@ TEST(DailyLog, SelectorMessagesShowWhatItAdded) {
     EXPECT_TRUE(gui::SendWindowMessage(w, gui::MSG_LOG_CHANGED));
     EXPECT_EQ(FoodRows(*w), (std::vector<std::string>{"Soup|1|", "Bread|1|70"}));
     EXPECT_TRUE(w->DayDirty());
+    // What the selector added is one change for undo.
+    ASSERT_TRUE(w->canUndo());
+    w->UndoClick();
+    EXPECT_EQ(FoodRows(*w), (std::vector<std::string>{"Soup|1|"}));
+    day.ClearRecord();
+    day.SetLongField("person", 1);
+    day.SetCField("date", "20240307");
+    day.SetLongField("index", 2);
+    day.SetLongField("subindex", 2);
+    day.SetCField("desc", "Bread");
+    day.SetRealField("count", 1);
+    day.SetRealField("cal", 70);
+    day.AppendRec();
+    EXPECT_TRUE(gui::SendWindowMessage(w, gui::MSG_REFRESH_LOG));
     // From another page the message brings the Daily Log back (saving the day as it goes).
     w->Output()->setCurrentIndex(TwMain::kPageTools);
     EXPECT_TRUE(gui::SendWindowMessage(w, gui::MSG_LOG_CHANGED));
@@ -397,6 +411,41 @@ TEST(DailyLog, SelectorMessagesShowWhatItAdded) {
     PrevDay(*w);
     Tab(*w, 1);
     EXPECT_EQ(FoodRows(*w), (std::vector<std::string>{"Soup|1|", "Bread|1|70"}));
+}
+
+TEST(DailyLog, EditCommandsFollowTheTab) {
+    MainHarness h;
+    TwMain* w = Start(h);
+    if (!w) GTEST_SKIP() << *CatalogueMissingReason();
+    const auto action = [w](const char* name) {
+        for (QAction* a : w->actions().edit)
+            if (a->objectName() == name) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    const struct {
+        int tab;
+        const char* add;  // "" hidden
+        const char* copyItem;
+        const char* copyGroup;
+    } cases[] = {
+        {0, "&Add Food Item Manually", "&Copy Food Item", "Copy &Meal"},
+        {diary::kExerciseTab, "&Add Exercise", "&Copy Exercise", "Copy All &Exercises"},
+        {diary::kPersonalTab, "", "&Copy Weight", ""},
+    };
+    for (const auto& c : cases) {
+        Tab(*w, c.tab);
+        const auto caption = [](QAction* a) { return a->isVisible() ? a->text() : QString(); };
+        EXPECT_EQ(caption(action("acAddFoodManually")), c.add) << c.tab;
+        EXPECT_EQ(caption(action("acCopyFood")), c.copyItem) << c.tab;
+        EXPECT_EQ(caption(action("acCopyMeal")), c.copyGroup) << c.tab;
+        EXPECT_EQ(action("acDeleteFood")->isVisible(), c.tab != diary::kPersonalTab) << c.tab;
+    }
+    // Add on the Exercise tab: a row to type into, and the day is changed.
+    Tab(*w, diary::kExerciseTab);
+    const int rows = w->dailyLogPage()->sgExercise->rowCount();
+    action("acAddFoodManually")->trigger();
+    EXPECT_EQ(w->dailyLogPage()->sgExercise->rowCount(), rows + 1);
+    EXPECT_TRUE(w->DayDirty());
 }
 
 TEST(DailyLog, MealTabsFollowTheProfile) {
