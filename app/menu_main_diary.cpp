@@ -96,7 +96,10 @@ void TwMain::loadDayIntoPage(chr::year_month_day date) {
         setExerciseRows(day.exercise);
         m_logPage->edDailyWeight->setText(gui::toQt(day.weight));
         m_logPage->edDailyWaist->setText(gui::toQt(day.waist));
-        m_logPage->edDailyMetab->setText(gui::toQt(day.metabolism));
+        // A day without its own metabolism shows the plan's.
+        const std::string metabolism =
+            !day.metabolism.empty() ? day.metabolism : m_metabolism > 0 ? diet::FormatWholeFrom10(m_metabolism) : "";
+        m_logPage->edDailyMetab->setText(gui::toQt(metabolism));
         m_logPage->edComments->setPlainText(gui::toQt(day.comment));
         --m_fillingLog;
         for (const std::string& message : day.messages) {

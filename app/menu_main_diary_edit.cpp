@@ -201,13 +201,6 @@ void TwMain::onFoodCellEdited(int col, int row) {
     datasets::TTzVFile& day = m_tables.dbVDiary();
     if (!day.active()) return;
     gui::StringGrid* grid = m_logPage->sgFood;
-    m_personalEditing = false;
-    TakeUndoSnapshot();
-    m_logPage->pnHelp->hide();
-    QString text = grid->cell(col, row);
-    const bool namedWithoutServings = col == 1 && !text.trimmed().isEmpty() && grid->cell(2, row).trimmed().isEmpty();
-    if (namedWithoutServings) grid->setCell(2, row, "1");
-
     std::string field;
     if (col == 1) {
         field = "desc";
@@ -217,14 +210,22 @@ void TwMain::onFoodCellEdited(int col, int row) {
         field = "size";
     } else if (const diary::LogColumn* column = m_logPage->columnAt(col); column && !column->derived) {
         field = column->field;
+    } else {
+        return;  // derived values are never typed
+    }
+    m_personalEditing = false;
+    TakeUndoSnapshot();
+    m_logPage->pnHelp->hide();
+    QString text = grid->cell(col, row);
+    const bool namedWithoutServings = col == 1 && !text.trimmed().isEmpty() && grid->cell(2, row).trimmed().isEmpty();
+    if (namedWithoutServings) grid->setCell(2, row, "1");
+    if (col >= diary::kFixedLogColumns) {
         // A vitamin or mineral typed as a share of its daily value becomes its amount.
         const QString amount = gui::toQt(catalogue::PercentToAmount(field, gui::fromQt(text)));
         if (amount != text) {
             text = amount;
             grid->setCell(col, row, text);
         }
-    } else {
-        return;
     }
     const double servings = recipes::QuantityValue(gui::fromQt(grid->cell(2, row)));
     const int sub = rowSubindex(row);

@@ -174,6 +174,8 @@ TEST(DailyLog, ExercisePersonalFieldsAndCommentReloadAsTyped) {
     EXPECT_EQ(ex->cell(3, 0), "100");  // 300 an hour for 20 minutes
     EXPECT_EQ(ex->rowCount(), 4);      // an empty row to type into
     Tab(*w, diary::kPersonalTab);
+    EXPECT_EQ(p->edDailyMetab->text().toInt(), w->metabolism());  // a day without its own: the plan's
+    EXPECT_GT(w->metabolism(), 0);
     p->edDailyWeight->setText("68.4");
     emit p->edDailyWeight->textEdited("68.4");
     p->edComments->setPlainText("Felt fine");
