@@ -86,7 +86,8 @@ MainTables::MainTables(const std::string& dataFolder)
       m_ingred(datasets::tables::MakeIngredientTable(dataFolder)),
       m_exercise(datasets::tables::MakeExerciseTable(dataFolder)),
       m_oldFoods(datasets::tables::MakeOldFoodsTable(dataFolder)),
-      m_oldFoodsX(datasets::tables::MakeOldFoodsXTable(dataFolder)) {}
+      m_oldFoodsX(datasets::tables::MakeOldFoodsXTable(dataFolder)),
+      m_diary(datasets::tables::MakeDiaryTable(dataFolder)) {}
 
 MainTables::~MainTables() { Close(); }
 
@@ -96,8 +97,7 @@ std::vector<datasets::TTzDataSet*> MainTables::openingOrder() const {
 }
 
 std::vector<datasets::TTzDataSet*> MainTables::closingOrder() const {
-    // The diary closes between the favourites and the day table once it is one of these.
-    return {m_tabs.get(),   m_groups.get(),  m_foods.get(),    m_favorites.get(), m_vdiary.get(),
+    return {m_tabs.get(),   m_groups.get(),  m_foods.get(),    m_favorites.get(), m_diary.get(), m_vdiary.get(),
             m_nutr.get(),   m_tindex.get(),  m_recipes.get(),  m_ingred.get(),    m_exercise.get(),
             m_oldFoods.get(), m_oldFoodsX.get()};
 }

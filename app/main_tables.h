@@ -2,6 +2,7 @@
 // the word table), the nutrient names, the day table, recipes with their ingredients, and the
 // exercise favourites, all declared on the data folder. They are opened together at start-up,
 // in a fixed order, kept open while the program runs, and closed together when it ends.
+// The diary is declared here too; its own start-up step opens it.
 // Plain C++: the main window turns a failure into a message.
 #pragma once
 
@@ -66,6 +67,9 @@ public:
     datasets::TTzDbf& dbExercise() const { return *m_exercise; }
     datasets::TTzDbf& dbOldFoods() const { return *m_oldFoods; }
     datasets::TTzDbf& dbOldFoodsX() const { return *m_oldFoodsX; }
+    // The diary: Open leaves it to the diary's start-up step (it may need repair or an upgrade
+    // first); Close closes it with the others.
+    datasets::TTzDbf& dbDiary() const { return *m_diary; }
 
 private:
     std::vector<datasets::TTzDataSet*> openingOrder() const;
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<datasets::TTzDbf> m_exercise;
     std::unique_ptr<datasets::TTzDbf> m_oldFoods;
     std::unique_ptr<datasets::TTzDbf> m_oldFoodsX;
+    std::unique_ptr<datasets::TTzDbf> m_diary;
 };
 
 }  // namespace zelko::app

@@ -21,12 +21,15 @@
 
 #include "app/about_window.h"
 #include "app/banner.h"
-#include "app/daily_log_page.h"
 #include "app/tools_page.h"
 #include "app/version.h"
 #include "datasets/UCommon.h"
+#include "diary/day_snapshot.h"
+#include "diary/save_journal.h"
+#include "diary/ui/daily_log_page.h"
 #include "diet/ui/plan_page.h"
 #include "gui/dialogs.h"
+#include "gui/string_grid.h"
 #include "gui/text_convert.h"
 #include "gui/wait_cursor.h"
 #include "gui/widget_placement.h"
@@ -80,6 +83,7 @@ TwMain::TwMain(MainEnvironment env, QWidget* parent)
     buildMenus();
     connectProfileFields();
     connectLogSettings();
+    connectDailyLog();
     datasets::SetTerminateHandler([this] { onTerminateRequest(); });
     FormCreate();
 }
@@ -151,7 +155,8 @@ void TwMain::buildMenus() {
         const char* caption;
         bool separatorBefore;
     } editEntries[] = {
-        {"acAddFood", "&Add Food Item", false},
+        {"acUndo", "&Undo", false},
+        {"acAddFood", "&Add Food Item", true},
         {"acAddFoodManually", "&Add Food Item Manually", false},
         {"acDeleteFood", "&Delete Food Item", false},
         {"acCopyFood", "&Copy Food Item", true},
@@ -167,6 +172,8 @@ void TwMain::buildMenus() {
         if (entry.separatorBefore) edit->addSeparator();
         m_actions.edit.push_back(AddAction(edit, entry.name, entry.caption));
     }
+    // In a cell editor or a text field Ctrl+Z is the editor's own.
+    m_actions.edit.front()->setShortcut(QKeySequence::Undo);
 
     QMenu* tools = menuBar()->addMenu("&Tools");
     m_actions.foodDatabase = AddAction(tools, "acFoodDatabase", "&Food Database");
@@ -311,11 +318,7 @@ bool TwMain::chooseAndLoadUser() {
 }
 
 void TwMain::setupExerciseGrid() {
-    QTableWidget* grid = m_logPage->sgExercise;
-    grid->setColumnCount(4);
-    grid->setHorizontalHeaderLabels({"Type of Activity", "Cals/Hour", "Minutes", "Cals Used"});
-    const std::array<int, 4> widths{150, 60, 60, 90};
-    for (int c = 0; c < 4; ++c) grid->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    m_logPage->setExerciseWidths({150, 60, 60, 90});
 }
 
 void TwMain::onPageChanged(int index) {
@@ -329,9 +332,16 @@ void TwMain::OutputChange(int index) {
     m_actions.print->setEnabled(f.printing && index >= kPageProfile && index <= kPageDailyLog);
     const bool onLog = index == kPageDailyLog;
     for (QAction* action : m_actions.edit) {
-        const bool fromMenu = action->objectName() == "acPasteFromMenu";
-        action->setEnabled(onLog && f.logEditing && (!fromMenu || f.menus));
+        const QString name = action->objectName();
+        bool available = f.logEditing;
+        if (name == "acPasteFromMenu") available = available && f.menus;
+        // The food selector adds food items.
+        if (name == "acAddFood" || name == "acAddFromFoodList") available = available && f.foodDatabase;
+        if (name == "acUndo") available = available && canUndo();
+        action->setEnabled(onLog && available);
     }
+    m_logPage->btFoodList->setEnabled(f.foodDatabase);
+    m_logPage->btExList->setEnabled(f.exerciseDatabase);
 }
 
 void TwMain::showDate() {
@@ -342,41 +352,6 @@ void TwMain::showDate() {
                                    .arg(kMonths[(month >= 1 && month <= 12) ? month - 1 : 0])
                                    .arg(static_cast<unsigned>(m_currentDate.day()))
                                    .arg(static_cast<int>(m_currentDate.year())));
-}
-
-void TwMain::GoDate(chr::year_month_day date) {
-    if (!date.ok()) return;
-    if (m_dayDirty) HardSave();
-    m_currentDate = date;
-    showDate();
-    m_dayDirty = false;
-    Recalc();
-}
-
-void TwMain::HardSave() {
-    // The day lives in the diary table, which joins with the diary; nothing to write before.
-}
-
-void TwMain::Recalc() {
-    // The day's totals and goal checks come with the diary; the profile's figures are current.
-}
-
-void TwMain::ChangeDisplay() {
-    const profile::TUserRec& u = m_profile.user();
-    QTableWidget* food = m_logPage->sgFood;
-    for (int c = 0; c < 3 && c + 1 < food->columnCount(); ++c) {
-        food->setColumnWidth(c + 1, u.dailywidth[static_cast<std::size_t>(c)]);
-    }
-    QTableWidget* exercise = m_logPage->sgExercise;
-    for (int c = 0; c < 4 && c < exercise->columnCount(); ++c) {
-        exercise->setColumnWidth(c, u.exwidth[static_cast<std::size_t>(c)]);
-    }
-    updateChangeFoods();
-}
-
-void TwMain::FileSaveClick() {
-    GoDate(m_currentDate);
-    SaveUser();
 }
 
 void TwMain::HelpContentsClick() {
@@ -420,8 +395,15 @@ void TwMain::reportStoreFailure(const platform::IoResult& result) {
 
 void TwMain::closeEvent(QCloseEvent* event) {
     if (!m_stopped && !m_fatalStop) {
-        // Close request: save what is unsaved. Closing is always allowed.
-        if (m_dayDirty) HardSave();
+        // Close request: save what is unsaved. A day that could not be written is not lost
+        // without asking.
+        if (m_dayDirty && !HardSave() &&
+            dialogs().ask(gui::MessageKind::Warning,
+                          "Your changes to this day could not be saved. Close Zelko! anyway and lose them?",
+                          gui::Buttons::YesNo) != gui::Answer::Yes) {
+            event->ignore();
+            return;
+        }
         if (m_profile.ProfileDirty()) SaveUser();
     }
     for (const CloseStep& step : m_env.steps.closing) {
@@ -460,15 +442,24 @@ void TwMain::customEvent(QEvent* event) {
     switch (message->message()) {
         case gui::MSG_LOG_CHANGED:
             m_dayDirty = true;
+            // What the food selector or the exercise list added is one change for undo.
+            if (m_lastState) m_undo = std::move(m_lastState);
             if (m_output->currentIndex() != kPageDailyLog) m_output->setCurrentIndex(kPageDailyLog);
+            m_lastState = std::make_unique<diary::DaySnapshot>(DayState());
+            if (m_undoAction) m_undoAction->setEnabled(canUndo());
             Recalc();
             break;
-        case gui::MSG_SHOW_LOG_TAB:
+        case gui::MSG_SHOW_LOG_TAB: {
+            // Leaving the tab and filling the new one happen on the tab change; the same tab
+            // is refilled as well.
+            const int before = m_logPage->pgDailyLog->currentIndex();
             selectLogTab(message->wParam());
+            if (m_logPage->pgDailyLog->currentIndex() == before) FillLogTab();
             break;
+        }
         case gui::MSG_REFRESH_LOG:
         case gui::MSG_REFRESH_LOG_DISPLAY:
-            Recalc();
+            FillLogTab();
             break;
         case gui::MSG_REBUILD_COLUMNS:
             RebuildColumns();

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,10 +16,12 @@
 #include "app/main_tables.h"
 #include "app/startup_steps.h"
 #include "diet/compute.h"
+#include "diet/goal_settings.h"
 #include "platform/settings_store.h"
 #include "profile/profile_state.h"
 
 class QAction;
+class QMenu;
 class QTabWidget;
 
 namespace zelko::gui {
@@ -37,11 +40,24 @@ namespace zelko::diet::ui {
 class PlanPage;
 class TwDietDetails;
 }  // namespace zelko::diet::ui
+namespace zelko::diary {
+class SaveJournal;
+struct DaySnapshot;
+struct ExerciseRow;
+struct DayInputs;
+}  // namespace zelko::diary
+namespace zelko::diary::ui {
+class DailyLogPage;
+}
 
 namespace zelko::app {
 
+// The profile's goal and value slots as the diet plan's lists (free slots kept, so the slot
+// order survives the way back).
+diet::GoalSettings GoalSettingsOf(const profile::TUserRec& u);
+
 class ChangeFoodsPicture;
-class DailyLogPage;
+using DailyLogPage = diary::ui::DailyLogPage;
 class StartupBanner;
 class ToolsPage;
 
@@ -52,7 +68,7 @@ struct Features {
     bool newUserWizard = true;   // File / New User; the wizard at the first start
     bool openUser = true;        // File / Open User; also after a refused password at start-up
     bool printing = false;       // File / Print..., Print Blank Daily Log
-    bool logEditing = false;     // the Edit menu
+    bool logEditing = true;      // the Edit menu
     bool menus = false;          // menu mode, Paste from Menu, Import and Export Menu
     bool foodDatabase = false;
     bool exerciseDatabase = false;
@@ -156,12 +172,35 @@ class TwMain final : public QMainWindow {
     // Writes the settings store and the profile with the fields of the profile page, asking to
     // verify a changed password. Returns whether the profile file was written.
     bool SaveUser();
-    // Saves the shown day if it has unsaved changes, then shows the given day.
+    // Saves the shown day if it has unsaved changes, then shows the given day. When the save is
+    // refused the day stays shown and unsaved (the user has been told why).
     void GoDate(std::chrono::year_month_day date);
-    // Writes the shown day to the diary.
-    void HardSave();
-    // Recomputes the day's totals and goal checks.
+    // Writes the shown day to the diary when it has unsaved changes. False when it could not be
+    // written: the user has been told why and the day stays unsaved.
+    bool HardSave();
+    // Leaving the meal tab: the lines its grid no longer shows leave the day table.
+    void VSave();
+    // Refills the current daily-log tab from the day table and recalculates.
+    void FillLogTab();
+    // Recomputes the day's totals, the row cells (all but the one being edited), the goal
+    // checks, the meter and the summary picture.
     void Recalc();
+    // The daily-log tab changed (the user, or MSG_SHOW_LOG_TAB).
+    void LogTabChange(int tab);
+    // The day shown, as one level of undo keeps it; Undo puts back the day before the last change.
+    diary::DaySnapshot DayState();
+    void TakeUndoSnapshot();
+    void UndoClick();
+    bool canUndo() const;
+    // Edit commands of the daily log.
+    void AddClick();
+    void DeleteClick();
+    void CopyItemClick();
+    void CopyGroupClick();
+    void CopyDayFoodClick();
+    void CopyDayAllClick();
+    void CopyToListClick();
+    void PasteClick();
     // Metabolism, body fat and BMI ("Recalculate Metabolism").
     void cbRecalcMetabClick();
     // The calorie target, the weekly change and the weeks to the target.
@@ -183,6 +222,8 @@ class TwMain final : public QMainWindow {
     // Applies the profile's display settings to the daily log.
     void ChangeDisplay();
     void setDayDirty() { m_dayDirty = true; }
+    // The entry kind whose lines the food grid shows (0 when it shows none).
+    int filledKind() const { return m_filledKind; }
 
     // Tools / Daily Log Settings: the settings window, modal, on a copy of the profile.
     void LogSettingsClick();
@@ -262,6 +303,26 @@ class TwMain final : public QMainWindow {
     void connectLogSettings();
     // ChangeFoods shows and hides with the day totals.
     void updateChangeFoods();
+    // The daily log: its signals, the grids' cell edits, the tab captions of the Edit commands.
+    void connectDailyLog();
+    void onFoodCellEdited(int col, int row);
+    void onExerciseCellEdited(int col, int row);
+    void onPersonalEdited();
+    void onFoodColumnResized(int col, int width);
+    void onExerciseColumnResized(int col, int width);
+    void renameEditCommands();
+    void showLogMenu(QWidget* grid, const QPoint& pos);
+    void loadDayIntoPage(std::chrono::year_month_day date);
+    void clearDayPage();
+    diary::DayInputs dayInputs();
+    std::vector<diary::ExerciseRow> exerciseRows() const;
+    void setExerciseRows(const std::vector<diary::ExerciseRow>& rows);
+    void setPersonalField(QWidget* field, const QString& text);
+    // Food lines of the grid for the subindex in column 0 (0 for a new row).
+    int rowSubindex(int row) const;
+    void writeFoodRow(int row);
+    std::string dayDateText() const;
+    void endDayChange();
 
     MainEnvironment m_env;
     MainTables m_tables;
@@ -278,6 +339,16 @@ class TwMain final : public QMainWindow {
     int m_showing = 0;  // > 0 while fields are filled by the program, not typed
     int m_metabolism = 0;
     std::vector<std::string> m_mealTotalFields;
+    std::unique_ptr<diary::SaveJournal> m_journal;
+    std::unique_ptr<diary::DaySnapshot> m_undo;       // the day before the last change
+    std::unique_ptr<diary::DaySnapshot> m_lastState;  // the day after it
+    bool m_personalEditing = false;                   // a personal field is being typed into
+    std::vector<int> m_gridSubs;                      // subindexes the food grid has shown
+    int m_filledKind = 0;     // the kind the food grid holds; VSave leaves it
+    int m_editingCol = -1;    // the cell being edited keeps its text on Recalc
+    int m_editingRow = -1;
+    int m_fillingLog = 0;     // > 0 while the program fills the daily log
+    QAction* m_undoAction = nullptr;
 
     QTabWidget* m_output = nullptr;
     profile::ui::ProfilePage* m_profilePage = nullptr;

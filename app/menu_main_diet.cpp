@@ -12,16 +12,14 @@
 #include "profile/user_rec.h"
 
 namespace zelko::app {
-namespace {
-
-// The profile's goal and value slots as the diet plan's lists (free slots kept, so the slot
-// order survives the way back).
 diet::GoalSettings GoalSettingsOf(const profile::TUserRec& u) {
     diet::GoalSettings s;
     for (const profile::TGoalEntry& goal : u.GoalList) s.goals.push_back({goal.name, goal.active != 0});
     for (const profile::TValueEntry& value : u.ValueList) s.values.push_back({value.name, value.value});
     return s;
 }
+
+namespace {
 
 // Copies back the switches and numbers of the named slots; names are never added or changed.
 void CopyGoalSettings(const diet::GoalSettings& s, profile::TUserRec& u) {

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/daily_log_page.h"
+#include "diary/ui/daily_log_page.h"
 #include "app/menu_main.h"
 #include "app/quick_tips.h"
 #include "diet/diet_plans.h"

@@ -7,7 +7,7 @@
 #include <QTableWidget>
 
 #include "app/change_foods.h"
-#include "app/daily_log_page.h"
+#include "diary/ui/daily_log_page.h"
 #include "app/menu_main.h"
 #include "app/tools_page.h"
 #include "gui/dialogs.h"
@@ -69,16 +69,6 @@ void TwMain::SettingsApplied(const profile::TUserRec& rec) {
     m_profile.replaceUser(rec);
     SaveUser();
     ChangeDisplay();
-}
-
-void TwMain::RebuildColumns() {
-    // The food grid's nutrient columns come with the day's totals; until then the columns that
-    // exist take their widths from the profile.
-    const profile::TUserRec& u = m_profile.user();
-    QTableWidget* food = m_logPage->sgFood;
-    for (int c = 0; c < 3 && c + 1 < food->columnCount(); ++c) {
-        food->setColumnWidth(c + 1, u.dailywidth[static_cast<std::size_t>(c)]);
-    }
 }
 
 void TwMain::updateChangeFoods() {

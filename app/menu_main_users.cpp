@@ -3,7 +3,10 @@
 #include <QDialog>
 
 #include "app/menu_main.h"
+#include "datasets/UTzFDS.h"
+#include "diary/day_log.h"
 #include "gui/dialogs.h"
+#include "gui/text_convert.h"
 #include "gui/wait_cursor.h"
 #include "profile/ui/open_user.h"
 #include "profile/ui/wiz_u.h"
@@ -15,6 +18,7 @@ bool TwMain::SaveBeforeSwitch() {
     // As File / Save: the day is written and reloaded, then the profile is saved. A profile that
     // cannot be saved (its new password not verified) keeps its user, edits and all.
     GoDate(m_currentDate);
+    if (m_dayDirty) return false;  // the day could not be written: its user stays
     return SaveUser();
 }
 
@@ -24,7 +28,12 @@ void TwMain::OpenUserClick() {
     if (dialogs().execDialog(window) != QDialog::Accepted) return;
     if (!SaveBeforeSwitch()) return;
     // An empty path loads the first profile of the folder; any failure keeps the current user.
-    LoadUser(window.chosenPath());
+    if (!LoadUser(window.chosenPath())) return;
+    // Saves leave the records they no longer need deleted; opening a user clears them away.
+    if (m_tables.dbDiary().active()) {
+        const std::string message = diary::PackDiary(m_tables.dbDiary());
+        if (!message.empty()) dialogs().showMessage(gui::MessageKind::Warning, gui::toQt(message));
+    }
 }
 
 void TwMain::NewUserClick() {

@@ -2,8 +2,11 @@
 // table fails.
 #include "app/startup_steps.h"
 
+#include <exception>
+
 #include "app/main_tables.h"
 #include "app/menu_main.h"
+#include "diary/diary_repair.h"
 #include "gui/dialogs.h"
 
 namespace zelko::app {
@@ -53,6 +56,31 @@ StepOutcome PrepareCatalogue(TwMain& w) {
     return StepOutcome::Stop;
 }
 
+// Where a failed repair sends the user (the About window says the same).
+constexpr std::string_view kSupportRoute = "the Zelko! project's issue tracker (see Help > About).";
+
+StepOutcome StartDiaryStep(TwMain& w) {
+    const auto ask = [&w](std::string_view question) {
+        return w.dialogs().ask(gui::MessageKind::Warning, QString::fromStdString(std::string(question)),
+                               gui::Buttons::YesNo) == gui::Answer::Yes;
+    };
+    const diary::StartupResult result = diary::StartDiary(w.dataFolder(), w.tables().dbDiary(), ask, kSupportRoute);
+    for (const std::string& message : result.messages) {
+        w.dialogs().showMessage(result.stop ? gui::MessageKind::Error : gui::MessageKind::Warning,
+                                QString::fromStdString(message));
+    }
+    return result.stop ? StepOutcome::Stop : StepOutcome::Continue;
+}
+
+StepOutcome PlaceholderStep(TwMain& w) {
+    try {
+        diary::EnsurePlaceholder(w.tables().dbDiary());
+    } catch (const std::exception&) {
+        // A diary that cannot take the record is used as it is; days still load and save.
+    }
+    return StepOutcome::Continue;
+}
+
 void CloseTables(TwMain& w) {
     const std::vector<TableFailure> failures = w.tables().Close();
     if (!failures.empty()) w.dialogs().showMessage(gui::MessageKind::Warning, CloseFailureMessage(failures));
@@ -64,11 +92,11 @@ StartupSteps DefaultStartupSteps() {
     StartupSteps steps;
     steps.tables.push_back({kStepOpenTables, OpenTables});
     // The diary opens here, is repaired when it cannot be opened and is brought to the current
-    // layout; it joins with the diary's storage.
-    steps.tables.push_back({kStepDiary, [](TwMain&) { return StepOutcome::Continue; }});
+    // layout; saves other runs left half-done are completed.
+    steps.tables.push_back({kStepDiary, StartDiaryStep});
     steps.tables.push_back({kStepPrepareCatalogue, PrepareCatalogue});
-    // An empty diary gets its one placeholder record here; it joins with the diary's storage.
-    steps.tables.push_back({kStepDiaryPlaceholder, [](TwMain&) { return StepOutcome::Continue; }});
+    // An empty diary gets its one placeholder record.
+    steps.tables.push_back({kStepDiaryPlaceholder, PlaceholderStep});
     steps.closing.push_back({kStepCloseTables, CloseTables});
     return steps;
 }

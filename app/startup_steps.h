@@ -43,9 +43,9 @@ inline constexpr const char* kStepPrepareCatalogue = "prepare the food catalogue
 inline constexpr const char* kStepDiaryPlaceholder = "give an empty diary its placeholder record";
 inline constexpr const char* kStepCloseTables = "close the tables";
 
-// The steps of the parts in this build: open the main window's tables, the diary's place (it
-// joins with the diary), prepare the food catalogue, the diary's placeholder record; on close,
-// close the tables.
+// The steps of the parts in this build: open the main window's tables, open (repair, upgrade)
+// the diary, prepare the food catalogue, the diary's placeholder record; on close, close the
+// tables.
 StartupSteps DefaultStartupSteps();
 
 // The messages of the table steps. folder: the data folder; shippedFolder: where the

@@ -1,6 +1,8 @@
 // The real dialogs behind the dialog service.
 #include "gui/dialogs.h"
 
+#include <QApplication>
+
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -97,6 +99,10 @@ bool QtDialogService::openUrl(const QUrl& url) {
 bool QtDialogService::choosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, m_parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void DialogService::beep() {
+    QApplication::beep();
 }
 
 }  // namespace zelko::gui

@@ -44,6 +44,8 @@ class DialogService {
     virtual bool openUrl(const QUrl& url) = 0;
     // The print dialog: the user picks the printer and its settings into printer; false on Cancel.
     virtual bool choosePrinter(QPrinter& printer) = 0;
+    // The system's warning sound (a paste of text that is not ours).
+    virtual void beep();
 };
 
 // The real dialogs, parented to the given window (the main window once it exists). Message

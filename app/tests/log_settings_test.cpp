@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "app/change_foods.h"
-#include "app/daily_log_page.h"
+#include "diary/ui/daily_log_page.h"
 #include "app/startup_steps.h"
 #include "app/tests/support/harness.h"
 #include "app/tools_page.h"

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/daily_log_page.h"
+#include "diary/ui/daily_log_page.h"
 #include "app/menu_main.h"
 #include "app/tests/support/harness.h"
 #include "app/tools_page.h"
@@ -56,10 +56,16 @@ TEST(MainWindow, CommandsOfLaterPartsAreThereButDisabled) {
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
     }
     EXPECT_FALSE(a.importMenu->isVisible());
-    EXPECT_EQ(a.edit.size(), 11u);
+    EXPECT_EQ(a.edit.size(), 12u);
     for (int page = 0; page < TwMain::kPageCount; ++page) {
         w.Output()->setCurrentIndex(page);
-        for (QAction* action : a.edit) EXPECT_FALSE(action->isEnabled());
+        for (QAction* action : a.edit) {
+            // The daily log's own commands work on its page; those of windows still to come do not.
+            const QString name = action->objectName();
+            const bool later = name == "acAddFood" || name == "acAddFromFoodList" || name == "acPasteFromMenu";
+            const bool expected = page == TwMain::kPageDailyLog && !later && name != "acUndo";
+            EXPECT_EQ(action->isEnabled(), expected) << page << name.toStdString();
+        }
     }
     ToolsPage* tools = w.toolsPage();
     for (QPushButton* b : {tools->btFoodDatabase, tools->btExerciseDatabase, tools->btGraphs,
@@ -90,7 +96,10 @@ TEST(MainWindow, PageChangesEnablePrintAndTheEditMenu) {
         ASSERT_EQ(w.Output()->currentIndex(), c.page);
         EXPECT_EQ(w.actions().print->isEnabled(), c.print) << c.page;
         for (QAction* action : w.actions().edit) {
-            const bool expected = c.edit && action->objectName() != "acPasteFromMenu";  // needs menus too
+            // Paste from Menu needs menus too, the food item commands the selector, Undo a change.
+            const QString name = action->objectName();
+            const bool expected = c.edit && name != "acPasteFromMenu" && name != "acAddFood" &&
+                                  name != "acAddFromFoodList" && name != "acUndo";
             EXPECT_EQ(action->isEnabled(), expected) << c.page << action->objectName().toStdString();
         }
     }

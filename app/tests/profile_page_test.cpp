@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/daily_log_page.h"
+#include "diary/ui/daily_log_page.h"
 #include "app/menu_main.h"
 #include "app/tests/support/harness.h"
 #include "diet/ui/plan_page.h"

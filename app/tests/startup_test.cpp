@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "app/daily_log_page.h"
+#include "diary/ui/daily_log_page.h"
 #include "app/menu_main.h"
 #include "app/tests/support/harness.h"
 #include "platform/ini_file.h"

@@ -88,6 +88,16 @@ int ScriptedDialogs::execDialog(QDialog& dialog) {
     return handler(dialog);
 }
 
+void ScriptedDialogs::beep() {
+    m_shown.push_back({Shown::Kind::Beep, {}, {}});
+}
+
+int ScriptedDialogs::beeps() const {
+    int n = 0;
+    for (const Shown& s : m_shown) n += s.kind == Shown::Kind::Beep ? 1 : 0;
+    return n;
+}
+
 bool ScriptedDialogs::openUrl(const QUrl& url) {
     m_shown.push_back({Shown::Kind::Url, url.toString(), {}});
     return m_openUrlResult;

@@ -15,7 +15,7 @@
 namespace zelko::gui::testing {
 
 struct Shown {
-    enum class Kind { Message, Question, Password, OpenFile, SaveFile, Folder, Dialog, Url, Print };
+    enum class Kind { Message, Question, Password, OpenFile, SaveFile, Folder, Dialog, Url, Print, Beep };
     Kind kind;
     QString text;     // the message, the question, the dialog's title, the URL
     QString caption;  // the caption, or the dialog's object name
@@ -56,6 +56,8 @@ class ScriptedDialogs final : public DialogService {
     int execDialog(QDialog& dialog) override;
     bool openUrl(const QUrl& url) override;
     bool choosePrinter(QPrinter& printer) override;
+    void beep() override;
+    int beeps() const;
 
   private:
     std::optional<QString> nextFile(Shown::Kind kind, const QString& caption);
