@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "TzNdx.h"
@@ -165,7 +166,7 @@ namespace {
 // numbers in key order and their bytes as in the file, read in as few calls as their places allow.
 struct RangeRecords {
     std::vector<std::uint32_t> numbers;
-    std::vector<std::uint8_t> bytes;  // record i at i * record length
+    std::unique_ptr<std::uint8_t[]> bytes;  // record i at i * record length
 };
 
 // Neighbouring records are read together while the span stays within this many bytes.
@@ -189,7 +190,7 @@ bool gatherKeys(TIndexArea& ia, TWorkArea& area, TOpenTag& tag, const SearchKey&
 bool readRangeRecords(TWorkArea& area, RangeRecords& range) {
     const std::size_t length = area.recordLength;
     const std::size_t count = range.numbers.size();
-    range.bytes.resize(count * length);
+    range.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(count * length);
     // Positions in file order, so that neighbours meet.
     std::vector<std::uint32_t> order(count);
     for (std::uint32_t i = 0; i < count; ++i) order[i] = i;
@@ -197,19 +198,20 @@ bool readRangeRecords(TWorkArea& area, RangeRecords& range) {
         return range.numbers[a] < range.numbers[b];
     });
     const std::uint32_t spanLimit = std::uint32_t(std::max<std::size_t>(1, kRangeReadBytes / length));
-    std::vector<std::uint8_t> span;
+    // Scratch space for the runs, only ever read back within this call.
+    static std::vector<std::uint8_t> span;
     for (std::size_t i = 0; i < count;) {
         const std::uint32_t first = range.numbers[order[i]];
         std::size_t j = i + 1;
         while (j < count && range.numbers[order[j]] - first < spanLimit) ++j;
         const std::uint32_t records = range.numbers[order[j - 1]] - first + 1;
-        span.resize(std::size_t(records) * length);
+        if (span.size() < std::size_t(records) * length) span.resize(std::size_t(records) * length);
         if (int code = ReadDbfRecords(area, first, records, span.data()); code != 0) {
             ReportError(code, "File:  " + area.fileName + "  [GetDbfRecord]");
             return false;
         }
         for (; i < j; ++i)
-            std::memcpy(range.bytes.data() + std::size_t(order[i]) * length,
+            std::memcpy(range.bytes.get() + std::size_t(order[i]) * length,
                         span.data() + std::size_t(range.numbers[order[i]] - first) * length, length);
     }
     return true;
@@ -249,7 +251,7 @@ std::uint32_t ReadKeyRange(std::string_view text, bool exact, const std::functio
     const std::size_t length = area->recordLength;
     std::uint32_t visited = 0;
     for (std::size_t i = 0; i < range.numbers.size(); ++i) {
-        const std::uint8_t* record = range.bytes.data() + i * length;
+        const std::uint8_t* record = range.bytes.get() + i * length;
         if (hideDeleted && record[0] == kRecordDeleted) continue;
         std::memcpy(area->raw.data(), record, length);
         if (area->oemTranslation) OemToAnsiBuffer(area->raw.data() + 1, length - 1);

@@ -3,6 +3,8 @@
 #include <sys/vfs.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -367,7 +369,14 @@ bool IndexSemaphore::idleSinceSeen() {
     // A writer marks its slot, and counts itself a reader; a program without a slot can only be
     // told by the count, so a count above the marked readers may be a writer.
     int reading = 0;
-    for (std::size_t k = kSemaphoreSlotsAt; k < got; ++k) {
+    std::size_t k = kSemaphoreSlotsAt;
+    for (; k + 8 <= got; k += 8) {
+        std::uint64_t slots;
+        std::memcpy(&slots, now + k, 8);
+        if (slots & (0x0101010101010101ull * kSlotWriting)) return false;
+        reading += std::popcount(slots & (0x0101010101010101ull * kSlotReading));
+    }
+    for (; k < got; ++k) {
         if (now[k] & kSlotWriting) return false;
         if (now[k] & kSlotReading) ++reading;
     }
