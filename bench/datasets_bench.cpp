@@ -4,7 +4,10 @@
 //     declared CreateIndex = ciAlways, so their index files are rebuilt at every open; the word
 //     table opens its index), on a food table of 9,000 rows;
 //   - loading a day: Find of the partial diary key (person and date) and reading the day's 20
-//     records, in a diary of 100,000 records.
+//     records, in a diary of 100,000 records; the same through the component's range read;
+//   - a month walk (one person's month, 30 days of 20 records) and a five-year graph's reads
+//     (60 month walks) through the range read, and the month walk as Find + Skip.
+// Every table is opened shared, as the program opens them.
 // SQLite opens the same tables and REINDEXes the same indexes, and runs the day as a range
 // query on an index over (person, date, index, subindex). Run by hand:
 //   build/bench/datasets_bench
@@ -23,6 +26,7 @@
 #include "datasets/UTzFDS.h"
 #include "datasets/tables/catalogue_tables.h"
 #include "datasets/tables/diary_tables.h"
+#include "engine/TzNdx.h"
 #include "engine/dbf_file.h"
 #include "engine/errors.h"
 #include "engine/navigation.h"
@@ -37,6 +41,11 @@ constexpr int kFoods = 9000;
 constexpr int kWords = 30000;
 constexpr int kDays = 5000;
 constexpr int kPerDay = 20;  // 100,000 diary records
+constexpr int kGraphMonths = 60;
+
+// Person 1 keeps the diary for the first 2,000 days (66 months, enough for a five-year graph),
+// persons 2 and 3 share the rest, so that a month of one person holds 30 days.
+int DayPerson(int day) { return day < 2000 ? 1 : 2 + day % 2; }
 
 fs::path Folder() {
     static fs::path dir = [] {
@@ -229,7 +238,7 @@ std::unique_ptr<TTzDbf>& Diary() {
     diary = tables::MakeDiaryTable(dir);
     FillTable(*diary, kDays * kPerDay, [](int i) {
         const int day = i / kPerDay, line = i % kPerDay;
-        SetI("person", 1 + day % 3);
+        SetI("person", DayPerson(day));
         SetC("date", DayDate(day));
         SetI("index", line < 15 ? 1 + line / 5 : 10);
         SetI("subindex", line % 5 + 1);
@@ -253,7 +262,7 @@ sqlite3* DiarySql() {
     sqlite3_prepare_v2(db, "INSERT INTO diary VALUES(?,?,?,?,?,?,?)", -1, &st, nullptr);
     for (int i = 0; i < kDays * kPerDay; ++i) {
         const int day = i / kPerDay, line = i % kPerDay;
-        sqlite3_bind_int(st, 1, 1 + day % 3);
+        sqlite3_bind_int(st, 1, DayPerson(day));
         std::string date = DayDate(day), desc = FoodName(i % kFoods);
         sqlite3_bind_text(st, 2, date.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(st, 3, line < 15 ? 1 + line / 5 : 10);
@@ -276,7 +285,7 @@ void BM_DayLoad_Tables(benchmark::State& state) {
     for (auto _ : state) {
         const int day = int(random() % kDays);
         char key[16];
-        std::snprintf(key, sizeof key, "%3d", 1 + day % 3);
+        std::snprintf(key, sizeof key, "%3d", DayPerson(day));
         const std::string prefix = key + DayDate(day);
         double total = 0;
         int read = 0;
@@ -308,7 +317,7 @@ void BM_DayLoad_SQLite(benchmark::State& state) {
     for (auto _ : state) {
         const int day = int(random() % kDays);
         const std::string date = DayDate(day);
-        sqlite3_bind_int(st, 1, 1 + day % 3);
+        sqlite3_bind_int(st, 1, DayPerson(day));
         sqlite3_bind_text(st, 2, date.c_str(), -1, SQLITE_TRANSIENT);
         double total = 0;
         int read = 0;
@@ -327,12 +336,186 @@ void BM_DayLoad_SQLite(benchmark::State& state) {
 }
 BENCHMARK(BM_DayLoad_SQLite)->Unit(benchmark::kMicrosecond);
 
+std::string DiaryKey(int person, std::string_view date) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%3d", person);
+    return key + std::string(date);
+}
+
+struct DiaryFields {
+    int index, desc, count, cal;
+};
+DiaryFields FieldsOf(TTzDbf& diary) {
+    return {diary.FieldNo("index"), diary.FieldNo("desc"), diary.FieldNo("count"), diary.FieldNo("cal")};
+}
+
+// The day load as the program does it: one range read of the person and date, the same values
+// read as the Find + Skip loop above.
+double DayByRange(TTzDbf& diary, const DiaryFields& f, int day, int* read) {
+    double total = 0;
+    diary.ReadRange(DiaryKey(DayPerson(day), DayDate(day)), [&](const TRangeRow& row) {
+        total += row.number(f.cal) * row.number(f.count);
+        benchmark::DoNotOptimize(row.text(f.desc));
+        total += row.number(f.index);
+        ++*read;
+        return true;
+    });
+    return total;
+}
+
+void BM_DayLoad_Range(benchmark::State& state) {
+    auto& diary = Diary();
+    const DiaryFields f = FieldsOf(*diary);
+    std::mt19937 random(7);
+    std::int64_t records = 0;
+    for (auto _ : state) {
+        int read = 0;
+        benchmark::DoNotOptimize(DayByRange(*diary, f, int(random() % kDays), &read));
+        records += read;
+    }
+    state.counters["records"] = benchmark::Counter(double(records) / double(state.iterations()));
+}
+BENCHMARK(BM_DayLoad_Range)->Unit(benchmark::kMicrosecond);
+
+// A graph's month: the calories of every record of one person's month ("yyyymm" prefix).
+double MonthByRange(TTzDbf& diary, const DiaryFields& f, int month, int* read) {
+    double total = 0;
+    diary.ReadRange(DiaryKey(1, DayDate(month * 30).substr(0, 6)), [&](const TRangeRow& row) {
+        total += row.number(f.cal);
+        ++*read;
+        return true;
+    });
+    return total;
+}
+
+double MonthByFindSkip(TTzDbf& diary, const DiaryFields& f, int month, int* read) {
+    const std::string prefix = DiaryKey(1, DayDate(month * 30).substr(0, 6));
+    double total = 0;
+    if (diary.Find(prefix)) {
+        for (; !diary.dEOF(); diary.Skip(1)) {
+            if (engine::CurrentKeyText().compare(0, prefix.size(), prefix) != 0) break;
+            total += diary.GetRealField("cal");
+            ++*read;
+        }
+    }
+    return total;
+}
+
+template <double (*Walk)(TTzDbf&, const DiaryFields&, int, int*)>
+void BM_MonthWalk(benchmark::State& state) {
+    auto& diary = Diary();
+    const DiaryFields f = FieldsOf(*diary);
+    std::mt19937 random(11);
+    std::int64_t records = 0;
+    for (auto _ : state) {
+        int read = 0;
+        benchmark::DoNotOptimize(Walk(*diary, f, int(random() % kGraphMonths), &read));
+        records += read;
+    }
+    state.counters["records"] = benchmark::Counter(double(records) / double(state.iterations()));
+}
+BENCHMARK_TEMPLATE(BM_MonthWalk, MonthByRange)->Name("BM_MonthWalk_Range")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_MonthWalk, MonthByFindSkip)->Name("BM_MonthWalk_FindSkip")->Unit(benchmark::kMicrosecond);
+
+void BM_FiveYearGraph_Range(benchmark::State& state) {
+    auto& diary = Diary();
+    const DiaryFields f = FieldsOf(*diary);
+    std::int64_t records = 0;
+    for (auto _ : state) {
+        int read = 0;
+        double total = 0;
+        for (int month = 0; month < kGraphMonths; ++month) total += MonthByRange(*diary, f, month, &read);
+        benchmark::DoNotOptimize(total);
+        records += read;
+    }
+    state.counters["records"] = benchmark::Counter(double(records) / double(state.iterations()));
+}
+BENCHMARK(BM_FiveYearGraph_Range)->Unit(benchmark::kMillisecond);
+
+// SQLite: the month as a range on (person, date).
+int MonthSql(sqlite3_stmt* st, int month, double* total) {
+    const std::string first = DayDate(month * 30).substr(0, 6) + "01", last = first.substr(0, 6) + "31";
+    sqlite3_bind_int(st, 1, 1);
+    sqlite3_bind_text(st, 2, first.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, last.c_str(), -1, SQLITE_TRANSIENT);
+    int read = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        *total += sqlite3_column_double(st, 0);
+        ++read;
+    }
+    sqlite3_reset(st);
+    return read;
+}
+
+sqlite3_stmt* MonthStatement() {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(DiarySql(),
+                       "SELECT cal FROM diary WHERE person = ? AND date BETWEEN ? AND ? "
+                       "ORDER BY person, date, idx, subindex",
+                       -1, &st, nullptr);
+    return st;
+}
+
+void BM_MonthWalk_SQLite(benchmark::State& state) {
+    sqlite3_stmt* st = MonthStatement();
+    std::mt19937 random(11);
+    std::int64_t records = 0;
+    for (auto _ : state) {
+        double total = 0;
+        records += MonthSql(st, int(random() % kGraphMonths), &total);
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_finalize(st);
+    state.counters["records"] = benchmark::Counter(double(records) / double(state.iterations()));
+}
+BENCHMARK(BM_MonthWalk_SQLite)->Unit(benchmark::kMicrosecond);
+
+void BM_FiveYearGraph_SQLite(benchmark::State& state) {
+    sqlite3_stmt* st = MonthStatement();
+    std::int64_t records = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (int month = 0; month < kGraphMonths; ++month) records += MonthSql(st, month, &total);
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_finalize(st);
+    state.counters["records"] = benchmark::Counter(double(records) / double(state.iterations()));
+}
+BENCHMARK(BM_FiveYearGraph_SQLite)->Unit(benchmark::kMillisecond);
+
+// For counting system calls (strace -c): "--syscalls=<day|dayskip|month|monthskip>:<n>" sets the
+// diary up, then runs n of that read and nothing else; the difference to n = 0 is theirs.
+bool RunForSyscalls(std::string_view arg) {
+    constexpr std::string_view flag = "--syscalls=";
+    if (arg.substr(0, flag.size()) != flag) return false;
+    arg.remove_prefix(flag.size());
+    const std::string what(arg.substr(0, arg.find(':')));
+    const int n = std::stoi(std::string(arg.substr(arg.find(':') + 1)));
+    auto& diary = Diary();
+    const DiaryFields f = FieldsOf(*diary);
+    int read = 0;
+    double total = 0;
+    for (int i = 0; i < n; ++i) {
+        const int day = i * 7 % kDays, month = i % kGraphMonths;
+        if (what == "day") total += DayByRange(*diary, f, day, &read);
+        if (what == "month") total += MonthByRange(*diary, f, month, &read);
+        if (what == "monthskip") total += MonthByFindSkip(*diary, f, month, &read);
+        if (what == "dayskip" && diary->Find(DiaryKey(DayPerson(day), DayDate(day))))
+            for (int k = 0; k < kPerDay && !diary->dEOF(); ++k, ++read, diary->Skip(1))
+                total += diary->GetRealField("cal");
+    }
+    std::printf("%s x %d: %d records (%g)\n", what.c_str(), n, read, total);
+    return true;
+}
+
 }  // namespace
 }  // namespace zelko::datasets::bench
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (argc < 2 || !zelko::datasets::bench::RunForSyscalls(argv[1])) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     zelko::datasets::bench::Diary().reset();
     zelko::engine::CloseEngine();

@@ -155,6 +155,8 @@ bool TTzDataSet::selectArea(std::string_view operation) {
 }
 
 void TTzDataSet::copyEngineToBuffer(RecordBuffer& buffer) {
+    // The engine decodes a record's fields when they are first read; this reads them all.
+    engine::ReadyValueRecordOf(m_workArea);
     const std::uint8_t* v = m_valueRecord;
     std::uint8_t* b = buffer.data();
     b[0] = v[0] ? 1 : 0;
@@ -195,6 +197,8 @@ void TTzDataSet::copyEngineToBuffer(RecordBuffer& buffer) {
 }
 
 void TTzDataSet::copyBufferToEngine(const RecordBuffer& buffer, int field) {
+    // Fields written here must not be decoded over later.
+    engine::ReadyValueRecordOf(m_workArea);
     std::uint8_t* v = m_valueRecord;
     const std::uint8_t* b = buffer.data();
     if (field < 0) v[0] = b[0] ? 1 : 0;

@@ -22,6 +22,22 @@ namespace zelko::datasets {
 
 class TTzFileDataSet;
 
+// One record of a range read (TTzFileDataSet::ReadRange), valid only while its visit runs.
+// Fields are numbered as FieldNo gives them (1-based) and decoded when first read; a field of
+// another type than asked for reads as empty text or 0.
+class TRangeRow {
+public:
+    std::uint32_t recNo() const;
+    bool deleted() const;
+    // C: the stored text with its trailing blanks; D: the date in the engine's date format.
+    std::string text(int field) const;
+    // N and F, with or without decimals.
+    double number(int field) const;
+    bool logical(int field) const;
+    // The memo block of an M field; 0 for no memo.
+    std::int32_t memoBlock(int field) const;
+};
+
 // A memo field's content as a byte stream (text is translated for OEM tables). In write mode
 // the new memo's block is stored in the row at once; destroying the stream finishes it.
 class TTzBlobStream : public BlobStream {
@@ -99,6 +115,24 @@ public:
     // With a controlling tag the value is looked up in it (FindExact, or Find with
     // loPartialKey) whatever the fields; otherwise the sequential search.
     bool Locate(std::string_view fields, std::string_view value, TLocateOptions options = 0) override;
+
+    // --- Range reads -------------------------------------------------------------------------
+    // Hands visit, in the controlling tag's order, every record whose key begins with `key`
+    // (compared as Find compares it: a person and a date give a day, a person and a month a
+    // month; an empty key gives every record); visit returns false to stop. Deleted records are
+    // passed over while HideDeletedRecs is on. Returns the records visited.
+    //
+    // This is the way to read a run of neighbouring keys on a shared table: the whole walk reads
+    // the index under one bracket of the sharing protocol (a Find followed by Skips takes it for
+    // every move), a change another program commits is seen by the next ReadRange and never
+    // halfway through one, and fields are decoded only when the visit reads them. Writers in
+    // other programs wait while the walk runs, so visits should only read.
+    //
+    // The component does not move: its rows, its position, a pending edit and the engine's value
+    // record are as before. Inside visit the engine's current record is the row's, so memos can
+    // be read with the engine's memo calls and other tables used; this table must not be moved,
+    // written or reindexed there. Engine failures are reported as by Find.
+    std::uint32_t ReadRange(std::string_view key, const std::function<bool(const TRangeRow&)>& visit);
 
     // --- Memos -------------------------------------------------------------------------------
     // The memo as lines (empty for no memo), translated to ANSI for OEM tables.

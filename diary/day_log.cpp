@@ -147,16 +147,15 @@ std::string ReadCommentOf(const TTzDbf& diary, const ValueRecord& d, int field) 
 void ReadDay(TTzDbf& diary, TTzVFile& day, int person, std::string_view date, double planMetabolism,
              LoadedDay& out) {
     diary.SetOrderTo(kTagTAG1);
-    const bool found = diary.Find(DayKey(person, date));
     day.Zap();
     const ValueRecord d(diary), t(day);
     const LoadFields f = FieldsForLoad(d, t);
     std::array<int, 8> counters{};
-    for (d.select(); found && !engine::dEOF(); d.select(), engine::Skip(1)) {
-        if (d.whole(f.person) != person || d.text(f.date) != date) break;
+    diary.ReadRange(DayKey(person, date), [&](const datasets::TRangeRow&) {
+        if (d.whole(f.person) != person || d.text(f.date) != date) return false;
         const int index = d.whole(f.index);
         const std::string desc = d.text(f.desc);
-        if (IsSkippedLine(desc, d.number(f.cal))) continue;
+        if (IsSkippedLine(desc, d.number(f.cal))) return true;
         out.anyRecord = true;
         if (IsMealIndex(index)) {
             CopyFoodLine(d, t, f, ++counters[std::size_t(index)]);
@@ -174,7 +173,8 @@ void ReadDay(TTzDbf& diary, TTzVFile& day, int person, std::string_view date, do
                 out.messages.push_back(kCommentReadFailure);
             }
         }
-    }
+        return true;
+    });
     // Both components' rows in step with their tables again.
     day.GoTop();
     diary.GoTop();

@@ -90,6 +90,25 @@ bool SetFindExact(bool on);
 // The result of the last Find, FindExact or positioning.
 bool Found();
 
+// --- Range reads ---------------------------------------------------------------------------------
+
+// Visits, in the controlling tag's order, every record whose key begins with the text (compared
+// as Find compares it; exact: only keys equal to the padded text, as FindExact). For each record
+// the table's area is current with that record as its current record, and visit is called;
+// returning false ends the walk. Records the area hides (deleted ones while they are hidden) are
+// passed over. An empty text visits every record of the tag.
+//
+// The whole walk takes the shared index's read state once: another program's committed change is
+// seen by the next range read, never halfway through one, and its writes wait until the walk
+// ends, so keep visits short. Fields are decoded only when visit reads them.
+//
+// The walk does not move the table: afterwards it stands where it stood (record, value record,
+// end flags, found flag, tag position), and the area is current again. Visit may read fields and
+// memos and use other tables; it must not move, write or reindex this one.
+//
+// Returns the records visited; after an error (reported) the walk ends there.
+std::uint32_t ReadKeyRange(std::string_view text, bool exact, const std::function<bool()>& visit);
+
 // --- Rebuilding ----------------------------------------------------------------------------------
 
 // Rebuilds the open index file from its own tag definitions and reopens it on the same tag.

@@ -36,7 +36,9 @@ bool sameLayout(const TWorkArea& t, const TWorkArea& s) {
 }
 
 std::uint8_t* valueOf(TWorkArea& a, std::size_t i) {
-    return a.valueRecord + (a.isVirtual ? a.fields[i].offset : a.valueOffsets[i]);
+    if (a.isVirtual) return a.valueRecord + a.fields[i].offset;
+    ReadyField(a, i);
+    return a.valueRecord + a.valueOffsets[i];
 }
 
 std::string textOf(const std::uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
@@ -227,7 +229,9 @@ void AppendFrom(std::string_view source, bool fromCurrent) {
     while (EngineStatus == 0 && !dEOF()) {
         SelectInternal(targetArea);
         if (identical) {
+            ReadyValueRecord(s);
             std::memcpy(t.valueRecord, s.valueRecord, t.valueRecordSize);
+            t.valuePending = false;
             if (hasMemo)
                 for (std::size_t i = 0; i < t.fields.size(); ++i)
                     if (t.fields[i].type == 'M') storeMemo(t, valueOf(t, i), memoText(s, valueOf(s, i)));

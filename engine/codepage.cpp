@@ -3,6 +3,8 @@
 #include "codepage.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace zelko::engine {
 
@@ -152,13 +154,25 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 }  // namespace
 
-void OemToAnsiBuffer(std::uint8_t* buffer, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) buffer[i] = kOemToAnsi[buffer[i]];
+namespace {
+
+// Both tables keep bytes below 0x80: a record is mostly such bytes, passed over eight at a time.
+void translate(std::uint8_t* buffer, std::size_t length, const ByteTable& table) {
+    std::size_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, buffer + i, 32);
+        if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) continue;
+        for (std::size_t k = i; k < i + 32; ++k) buffer[k] = table[buffer[k]];
+    }
+    for (; i < length; ++i) buffer[i] = table[buffer[i]];
 }
 
-void AnsiToOemBuffer(std::uint8_t* buffer, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) buffer[i] = kAnsiToOem[buffer[i]];
-}
+}  // namespace
+
+void OemToAnsiBuffer(std::uint8_t* buffer, std::size_t length) { translate(buffer, length, kOemToAnsi); }
+
+void AnsiToOemBuffer(std::uint8_t* buffer, std::size_t length) { translate(buffer, length, kAnsiToOem); }
 
 std::string Cp1252ToUtf8(std::string_view text) {
     std::string out;

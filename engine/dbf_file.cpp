@@ -363,6 +363,13 @@ bool GetDbfRecord(TWorkArea& area, std::uint32_t n) {
     return true;
 }
 
+int ReadDbfRecords(TWorkArea& area, std::uint32_t first, std::uint32_t count, std::uint8_t* out) {
+    const std::size_t bytes = std::size_t(count) * area.recordLength;
+    std::size_t got = 0;
+    int code = area.file.readAt(recordOffset(area, first), out, bytes, &got);
+    return code == 0 && got < bytes ? 213 : code;
+}
+
 bool PutDbfRecord(TWorkArea& area, std::uint32_t n) {
     if (area.isVirtual) {
         InstalledVirtualFileLayer()->Forward(area, VirtualOp::Write, n);

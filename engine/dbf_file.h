@@ -26,6 +26,10 @@ bool OpenDbf(TWorkArea& area, const std::string& fileName, OpenMode mode);
 bool CreateDbf(const std::string& fileName, const std::vector<TFieldDef>& defs);
 // Reads record n into the raw buffer and makes it current.
 bool GetDbfRecord(TWorkArea& area, std::uint32_t n);
+// Reads `count` records from record `first` on in one call into out (count * record length bytes,
+// the file's own bytes, no code-page translation); 0 or the engine's I/O code (213 when the file
+// ends before them). Neither the raw buffer nor the position changes.
+int ReadDbfRecords(TWorkArea& area, std::uint32_t first, std::uint32_t count, std::uint8_t* out);
 // Writes the raw buffer as record n; n beyond the count appends.
 bool PutDbfRecord(TWorkArea& area, std::uint32_t n);
 // Writes only the deletion flag of record n.

@@ -159,6 +159,7 @@ private:
         if (area->valueRecord) {
             std::uint32_t offset = ValueOffset(*area, index);
             if (offset + ValueSize(field) > area->valueRecordSize) return pushBlank(in.code, length);
+            ReadyField(*area, index);
             fetchValue(in.code, *area, field, area->valueRecord + offset, length);
         } else {
             if (field.offset + field.length > area->raw.size()) return pushBlank(in.code, length);

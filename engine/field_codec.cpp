@@ -94,52 +94,78 @@ void FormatIntegerField(std::uint8_t* out, const TFieldDesc& f, std::int64_t val
     putRightAligned(out, f.length, buf, std::size_t(r.ptr - buf));
 }
 
-void RawToValue(TWorkArea& area) {
-    if (area.isVirtual) return;  // the value record is the record itself
-    std::uint8_t* v = area.valueRecord;
-    const std::uint8_t* raw = area.raw.data();
-    v[0] = raw[0] == kRecordDeleted ? 1 : 0;
-    const std::size_t count = area.fields.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const TFieldDesc& f = area.fields[i];
-        std::uint8_t* out = v + area.valueOffsets[i];
-        const std::uint8_t* in = raw + f.offset;
-        switch (f.type) {
-            case 'C':
-                out[0] = f.length;
-                std::memcpy(out + 1, in, f.length);
-                break;
-            case 'D': {
-                std::string text = YmdToDate(std::string_view(reinterpret_cast<const char*>(in), std::min<std::size_t>(f.length, 8)));
-                std::size_t n = std::min<std::size_t>(text.size(), 10);
-                out[0] = std::uint8_t(n);
-                std::memcpy(out + 1, text.data(), n);
-                break;
-            }
-            case 'N':
-            case 'F':
-                if (f.decimals > 0) {
-                    double d = readDouble(trimmed(in, f.length));
-                    std::memcpy(out, &d, 8);
-                } else {
-                    std::int32_t n = readInteger(trimmed(in, f.length));
-                    std::memcpy(out, &n, 4);
-                }
-                break;
-            case 'L':
-                out[0] = (f.length > 0 && (in[0] == 'T' || in[0] == 't' || in[0] == 'Y' || in[0] == 'y')) ? 1 : 0;
-                break;
-            default: {  // M: block number; a non-number reads as no memo
+namespace {
+
+void decodeField(TWorkArea& area, std::size_t i) {
+    const TFieldDesc& f = area.fields[i];
+    std::uint8_t* out = area.valueRecord + area.valueOffsets[i];
+    const std::uint8_t* in = area.raw.data() + f.offset;
+    switch (f.type) {
+        case 'C':
+            out[0] = f.length;
+            std::memcpy(out + 1, in, f.length);
+            break;
+        case 'D': {
+            std::string text = YmdToDate(std::string_view(reinterpret_cast<const char*>(in), std::min<std::size_t>(f.length, 8)));
+            std::size_t n = std::min<std::size_t>(text.size(), 10);
+            out[0] = std::uint8_t(n);
+            std::memcpy(out + 1, text.data(), n);
+            break;
+        }
+        case 'N':
+        case 'F':
+            if (f.decimals > 0) {
+                double d = readDouble(trimmed(in, f.length));
+                std::memcpy(out, &d, 8);
+            } else {
                 std::int32_t n = readInteger(trimmed(in, f.length));
                 std::memcpy(out, &n, 4);
-                break;
             }
+            break;
+        case 'L':
+            out[0] = (f.length > 0 && (in[0] == 'T' || in[0] == 't' || in[0] == 'Y' || in[0] == 'y')) ? 1 : 0;
+            break;
+        default: {  // M: block number; a non-number reads as no memo
+            std::int32_t n = readInteger(trimmed(in, f.length));
+            std::memcpy(out, &n, 4);
+            break;
         }
     }
 }
 
+}  // namespace
+
+void RawToValue(TWorkArea& area) {
+    if (area.isVirtual) return;  // the value record is the record itself
+    area.valuePending = false;
+    area.valueRecord[0] = area.raw[0] == kRecordDeleted ? 1 : 0;
+    const std::size_t count = area.fields.size();
+    for (std::size_t i = 0; i < count; ++i) decodeField(area, i);
+}
+
+void RawToValueLater(TWorkArea& area) {
+    if (area.isVirtual) return;
+    area.valueRecord[0] = area.raw[0] == kRecordDeleted ? 1 : 0;
+    area.fieldReady.assign(area.fields.size(), 0);
+    area.valuePending = true;
+}
+
+void DecodePendingField(TWorkArea& area, std::size_t i) {
+    decodeField(area, i);
+    area.fieldReady[i] = 1;
+}
+
+void ReadyValueRecord(TWorkArea& area) {
+    if (!area.valuePending) return;
+    area.valuePending = false;
+    const std::size_t count = area.fields.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (!area.fieldReady[i]) decodeField(area, i);
+}
+
 void ValueToRaw(TWorkArea& area) {
     if (area.isVirtual) return;
+    ReadyValueRecord(area);
     const std::uint8_t* v = area.valueRecord;
     std::uint8_t* raw = area.raw.data();
     raw[0] = v[0] ? kRecordDeleted : kRecordActive;

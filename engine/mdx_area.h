@@ -75,6 +75,31 @@ private:
     bool m_open;
 };
 
+// Runs a read of the index that can start over (it sets everything it changes): first from the
+// nodes this area cached, without taking the read state, then, when a node was not cached or
+// another program wrote meanwhile, again under the read bracket. The first try costs one small
+// read of the semaphore file instead of the bracket's locked reads and writes. False when the
+// bracket could not be taken (reported).
+template <class Work>
+bool ReadIndex(TIndexArea& ia, TWorkArea& area, Work&& work) {
+    if (ia.shared && ia.semaphore.quickReadsAllowed()) {
+        MdxFile& file = ia.index.file;
+        file.setCacheOnly(true);
+        try {
+            work();
+        } catch (...) {
+            file.setCacheOnly(false);
+            throw;
+        }
+        file.setCacheOnly(false);
+        if (!file.missedCache() && ia.semaphore.idleSinceSeen()) return true;
+    }
+    ReadBracket read(ia, area);
+    if (!read.ok()) return false;
+    work();
+    return true;
+}
+
 // Re-reads every tag header from the file and drops the cached nodes and paths.
 bool ReloadTagHeaders(TIndexArea& ia, TWorkArea& area);
 // Test support: how often that happened in this program.

@@ -86,6 +86,10 @@ int MdxFile::peekNode(std::uint32_t page, const std::uint8_t** data) {
         *data = hit;
         return 0;
     }
+    if (m_cacheOnly) {
+        m_missed = true;
+        return kNotCached;
+    }
     if (page < kFirstBlockPage || std::uint64_t(page) * kPageSize + kBlockSize > m_size) return kBadPage;
     if (m_size / kBlockSize <= nodes.capacity()) {
         readAround(page);

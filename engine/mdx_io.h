@@ -17,6 +17,8 @@ namespace zelko::engine::mdx {
 // Code returned for a block that lies (partly) beyond the end of the file, or a page that
 // cannot hold a node.
 constexpr int kBadPage = -1;
+// Code returned, in cache-only mode, for a node the cache does not hold (nothing is reported).
+constexpr int kNotCached = -2;
 
 class MdxFile {
 public:
@@ -54,6 +56,14 @@ public:
     // Forgets cached nodes and re-reads the file size.
     void invalidate();
 
+    // While on, nodes come only from the cache (a read that holds no lock on the index): a miss
+    // gives kNotCached and is noted. Turning it on clears the note.
+    void setCacheOnly(bool on) {
+        m_cacheOnly = on;
+        if (on) m_missed = false;
+    }
+    bool missedCache() const { return m_missed; }
+
 private:
     int refreshSize();
     // The cache, sized for the file to double when first used.
@@ -66,6 +76,8 @@ private:
     std::uint64_t m_size = 0;
     NodeCache m_cache;
     std::vector<std::uint8_t> m_readAhead;
+    bool m_cacheOnly = false;
+    bool m_missed = false;
 };
 
 }  // namespace zelko::engine::mdx

@@ -1,9 +1,14 @@
 // Moving in key order (the navigation hooks), choosing the controlling tag, and searching it
 // with Find and FindExact.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "TzNdx.h"
+#include "codepage.h"
 #include "dbf_file.h"
 #include "errors.h"
 #include "mdx_keys.h"
@@ -66,11 +71,10 @@ bool search(std::string_view text, bool exact) {
     exact = exact || g_exact;
     const SearchKey key = MakeSearchKey(*area, *tag, text, exact);
 
-    ReadBracket read(*ia, *area);
     bool found = false;
-    bool read_ = false;  // the record at the position is in the raw buffer
-    if (read.ok()) {
-        RefreshRecordCount(*area);
+    ReadIndex(*ia, *area, [&] {
+        found = false;
+        bool read_ = false;  // the record at the position is in the raw buffer
         TagTree tree(ia->index, *tag);
         ia->walk = 0;
         bool ok = tree.seek(key.bytes.data());
@@ -90,12 +94,14 @@ bool search(std::string_view text, bool exact) {
             const std::uint32_t r = EntryRecord(*ia, *area, *tag);
             found = r != 0 && GetDbfRecord(*area, r);
         }
-    }
+    });
     if (found) {
-        RawToValue(*area);
+        RawToValueLater(*area);
         area->atEnd = area->atBeginning = false;
         tag->cursor.eof = tag->cursor.bof = false;
     } else {
+        // A found record's number was checked against a fresh count; the end needs one too.
+        RefreshRecordCount(*area);
         area->recNo = area->recordCount + 1;
         area->atEnd = true;
         area->atBeginning = false;
@@ -109,7 +115,158 @@ bool search(std::string_view text, bool exact) {
     return found;
 }
 
+// Keeps what a range read changes of the area's position and puts it back when the read ends,
+// however it ends. When the read found the index changed by another program, the kept tag path
+// is out of date: only its entry is put back, to be found again by the next move.
+class PositionKeeper {
+public:
+    PositionKeeper(TWorkArea& area, TIndexArea& ia, TOpenTag& tag)
+        : m_area(area), m_ia(ia), m_tag(tag), m_raw(area.raw),
+          m_value(area.valueRecord, area.valueRecord + area.valueRecordSize), m_fieldReady(area.fieldReady),
+          m_cursor(tag.cursor), m_walk(ia.walk), m_recNo(area.recNo), m_lastRead(area.lastRead),
+          m_valuePending(area.valuePending), m_atEnd(area.atEnd), m_atBeginning(area.atBeginning),
+          m_found(ia.found), m_hideDeleted(Settings.HideDeleted), m_reloads(ReloadCount()) {}
+    ~PositionKeeper() {
+        m_area.raw = std::move(m_raw);
+        std::memcpy(m_area.valueRecord, m_value.data(), m_value.size());
+        m_area.fieldReady = std::move(m_fieldReady);
+        m_area.valuePending = m_valuePending;
+        m_area.recNo = m_recNo;
+        m_area.lastRead = m_lastRead;
+        m_area.atEnd = m_atEnd;
+        m_area.atBeginning = m_atBeginning;
+        m_tag.cursor = std::move(m_cursor);
+        if (ReloadCount() != m_reloads) TagTree::Drop(m_tag.cursor);
+        m_ia.walk = m_walk;
+        m_ia.found = m_found;
+        Settings.HideDeleted = m_hideDeleted;
+    }
+    PositionKeeper(const PositionKeeper&) = delete;
+    PositionKeeper& operator=(const PositionKeeper&) = delete;
+
+private:
+    TWorkArea& m_area;
+    TIndexArea& m_ia;
+    TOpenTag& m_tag;
+    std::vector<std::uint8_t> m_raw;
+    std::vector<std::uint8_t> m_value;
+    std::vector<std::uint8_t> m_fieldReady;
+    TagCursor m_cursor;
+    std::int64_t m_walk;
+    std::uint32_t m_recNo, m_lastRead;
+    bool m_valuePending, m_atEnd, m_atBeginning, m_found, m_hideDeleted;
+    int m_reloads;
+};
+
 }  // namespace
+
+namespace {
+
+// The records of a range, gathered under the index's read state and visited after it: their
+// numbers in key order and their bytes as in the file, read in as few calls as their places allow.
+struct RangeRecords {
+    std::vector<std::uint32_t> numbers;
+    std::unique_ptr<std::uint8_t[]> bytes;  // record i at i * record length
+};
+
+// Neighbouring records are read together while the span stays within this many bytes.
+constexpr std::size_t kRangeReadBytes = 64 * 1024;
+
+bool gatherKeys(TIndexArea& ia, TWorkArea& area, TOpenTag& tag, const SearchKey& key, bool exact,
+                std::vector<std::uint32_t>& numbers) {
+    numbers.clear();
+    TagTree tree(ia.index, tag);
+    ia.walk = 0;
+    bool ok = tree.seek(key.bytes.data());
+    while (ok && tree.onEntry() && keyMatches(tag, tree.key(), key, exact)) {
+        const std::uint32_t r = EntryRecord(ia, area, tag);
+        if (r == 0) return false;
+        numbers.push_back(r);
+        ok = countStep(ia, area, tag, 1, "ReadKeyRange") && tree.next();
+    }
+    return ok;
+}
+
+bool readRangeRecords(TWorkArea& area, RangeRecords& range) {
+    const std::size_t length = area.recordLength;
+    const std::size_t count = range.numbers.size();
+    range.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(count * length);
+    // Positions in file order, so that neighbours meet.
+    std::vector<std::uint32_t> order(count);
+    for (std::uint32_t i = 0; i < count; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return range.numbers[a] < range.numbers[b];
+    });
+    const std::uint32_t spanLimit = std::uint32_t(std::max<std::size_t>(1, kRangeReadBytes / length));
+    // Scratch space for the runs, only ever read back within this call.
+    static std::vector<std::uint8_t> span;
+    for (std::size_t i = 0; i < count;) {
+        const std::uint32_t first = range.numbers[order[i]];
+        std::size_t j = i + 1;
+        while (j < count && range.numbers[order[j]] - first < spanLimit) ++j;
+        const std::uint32_t records = range.numbers[order[j - 1]] - first + 1;
+        if (span.size() < std::size_t(records) * length) span.resize(std::size_t(records) * length);
+        if (int code = ReadDbfRecords(area, first, records, span.data()); code != 0) {
+            ReportError(code, "File:  " + area.fileName + "  [GetDbfRecord]");
+            return false;
+        }
+        for (; i < j; ++i)
+            std::memcpy(range.bytes.get() + std::size_t(order[i]) * length,
+                        span.data() + std::size_t(range.numbers[order[i]] - first) * length, length);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t ReadKeyRange(std::string_view text, bool exact, const std::function<bool()>& visit) {
+    TWorkArea* area = RequireArea("ReadKeyRange()");
+    if (!area) return 0;
+    const int areaNo = CurrentWorkArea();
+    TIndexArea* ia = IndexAreaOf(areaNo);
+    if (!ia) {
+        ReportError(221, "Index not open. (DBF=" + area->fileName + ") [ReadKeyRange]");
+        return 0;
+    }
+    TOpenTag* tag = ia->control();
+    if (!tag) {
+        ReportError(254, "Cannot use ReadKeyRange() with index order 0 (natural order) [ReadKeyRange]");
+        return 0;
+    }
+    text = text.substr(0, std::min<std::size_t>(text.size(), kMaxKeyLength));
+    exact = exact || g_exact;
+    const SearchKey key = MakeSearchKey(*area, *tag, text, exact);
+
+    PositionKeeper keep(*area, *ia, *tag);
+    // The keys and the records they name are read together, as one state of the files; the
+    // visits come after, so that other programs' writers need not wait for them.
+    RangeRecords range;
+    bool ok = false;
+    ReadIndex(*ia, *area, [&] {
+        ok = gatherKeys(*ia, *area, *tag, key, exact, range.numbers) && readRangeRecords(*area, range);
+    });
+    if (!ok) return 0;
+
+    const bool hideDeleted = Settings.HideDeleted;
+    const std::size_t length = area->recordLength;
+    std::uint32_t visited = 0;
+    for (std::size_t i = 0; i < range.numbers.size(); ++i) {
+        const std::uint8_t* record = range.bytes.get() + i * length;
+        if (hideDeleted && record[0] == kRecordDeleted) continue;
+        std::memcpy(area->raw.data(), record, length);
+        if (area->oemTranslation) OemToAnsiBuffer(area->raw.data() + 1, length - 1);
+        area->recNo = range.numbers[i];
+        area->atEnd = area->atBeginning = false;
+        RawToValueLater(*area);
+        ++visited;
+        const bool more = visit();
+        // The visit may have used other tables: this one and its switches are current again.
+        SelectInternal(areaNo);
+        Settings.HideDeleted = hideDeleted;
+        if (!more) break;
+    }
+    return visited;
+}
 
 namespace mdx {
 

@@ -1,6 +1,10 @@
 #include "mdx_semaphore.h"
 
+#include <sys/vfs.h>
+
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -46,6 +50,25 @@ void pause(int attempt) {
 // Failures of a bracket's opening half only raise once the count is undone, so that a caller
 // left by the exception owes no closing half.
 bool failureRaises() { return HaltOnError() && RaiseExceptions(); }
+
+// File systems whose page cache every program on the machine shares, so that a read without a
+// lock sees every completed write (network file systems only promise that under their locks).
+bool onLocalFileSystem(int fd) {
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x58465342:  // xfs
+        case 0x9123683E:  // btrfs
+        case 0x01021994:  // tmpfs
+        case 0xF2F52010:  // f2fs
+        case 0x2FC12FC1:  // zfs
+        case 0x794C7630:  // overlay
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -221,6 +244,7 @@ bool IndexSemaphore::login(TWorkArea& table, int areaNo) {
     m_failCode = 0;
 
     bool ok = openFile(action);
+    m_local = ok && onLocalFileSystem(m_file.fd());
     if (ok) {
         ok = lockFile(action);
         if (ok) {
@@ -334,6 +358,29 @@ bool IndexSemaphore::lock(bool* changed) {
 
 bool IndexSemaphore::tryLock(bool* changed, std::uint64_t waitMs, bool* refused) {
     return lockUntil(changed, waitMs, true, refused);
+}
+
+bool IndexSemaphore::idleSinceSeen() {
+    if (!quickReadsAllowed()) return false;
+    std::uint8_t now[kSemaphoreFileBytes] = {};
+    std::size_t got = 0;
+    if (m_file.readAt(0, now, sizeof now, &got) != 0 || got < 4) return false;
+    if (std::uint16_t(now[2] | (now[3] << 8)) != m_counterSeen) return false;
+    // A writer marks its slot, and counts itself a reader; a program without a slot can only be
+    // told by the count, so a count above the marked readers may be a writer.
+    int reading = 0;
+    std::size_t k = kSemaphoreSlotsAt;
+    for (; k + 8 <= got; k += 8) {
+        std::uint64_t slots;
+        std::memcpy(&slots, now + k, 8);
+        if (slots & (0x0101010101010101ull * kSlotWriting)) return false;
+        reading += std::popcount(slots & (0x0101010101010101ull * kSlotReading));
+    }
+    for (; k < got; ++k) {
+        if (now[k] & kSlotWriting) return false;
+        if (now[k] & kSlotReading) ++reading;
+    }
+    return now[1] <= reading;
 }
 
 bool IndexSemaphore::lockUntil(bool* changed, std::uint64_t waitMs, bool quiet, bool* refused) {

@@ -67,6 +67,15 @@ public:
     bool unlock();
 
     bool writing() const { return m_writeNest > 0; }
+
+    // Reading without the read state, for a read that used only what this area cached and
+    // checks afterwards: true when no program holds the write side now and none has let it go
+    // since this area last looked (the change counter is still the one seen), so that nothing
+    // read since then can have changed. One read of the file, nothing written or locked. Always
+    // false inside a bracket (its state holds there) and for a file on a file system of another
+    // machine, whose cache only the locks keep current.
+    bool idleSinceSeen();
+    bool quickReadsAllowed() const { return m_local && m_readNest == 0 && m_writeNest == 0 && m_file.isOpen(); }
     // Test support: the record as last read or written.
     std::uint8_t logins() const { return m_record[0]; }
     std::uint8_t readers() const { return m_record[1]; }
@@ -101,6 +110,7 @@ private:
     int m_writeNest = 0;
     bool m_reader = false;    // registered as a reader in the file
     bool m_osLocked = false;  // holds the operating-system lock as the writer
+    bool m_local = false;     // the file lies on a file system of this machine
     int m_failCode = 0;
     std::string m_failMessage;
 };

@@ -72,6 +72,7 @@ bool TagTree::load(int level, std::uint32_t page) {
     at.valid = false;
     at.page = page;
     int code = m_index.file.readNode(page, at.node.data());
+    if (code == kNotCached) return false;  // the reader goes to the file under the read state
     if (code == kBadPage) return corrupt(page, "Index node outside the file");
     if (code != 0) return fail(code, "Error reading index file: " + TagDescription(m_index, m_tag) + " [SeekAndRead]");
     if (nodeAt(level).count() > m_tag.maxKeys) return corrupt(page, "Index node holds too many keys");
@@ -89,6 +90,7 @@ bool TagTree::peek(int level, std::uint32_t page, const std::uint8_t** data) {
     at.valid = false;
     at.page = page;
     int code = m_index.file.peekNode(page, data);
+    if (code == kNotCached) return false;  // the reader goes to the file under the read state
     if (code == kBadPage) return corrupt(page, "Index node outside the file");
     if (code != 0) return fail(code, "Error reading index file: " + TagDescription(m_index, m_tag) + " [SeekAndRead]");
     if (Node(const_cast<std::uint8_t*>(*data), m_tag.itemLength).count() > m_tag.maxKeys)

@@ -42,7 +42,7 @@ bool visible(const TWorkArea& a) {
 
 bool readRecord(TWorkArea& a, std::uint32_t n) {
     if (!GetDbfRecord(a, n)) return false;
-    RawToValue(a);
+    RawToValueLater(a);
     return true;
 }
 
@@ -322,10 +322,12 @@ void Replace() {
     Semaphore sem(idx, true);
     if (idx) {
         // The index needs the old keys: read the stored record back, note them, restore.
+        ReadyValueRecord(*a);
         std::memcpy(a->swap.data(), a->valueRecord, a->valueRecordSize);
         if (!readRecord(*a, a->recNo)) return;
         idx->IndexSaveOldKeys();
         std::memcpy(a->valueRecord, a->swap.data(), a->valueRecordSize);
+        a->valuePending = false;
     }
     ValueToRaw(*a);
     if (!PutDbfRecord(*a, a->recNo)) return;

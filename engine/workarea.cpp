@@ -351,13 +351,22 @@ int FieldDec(int n) {
 std::uint8_t* FieldAddress(int n) {
     TWorkArea* a = fieldArea("FieldAddress()");
     if (!a) return nullptr;
-    if (n == 0) return a->valueRecord;
+    if (n == 0) {
+        ReadyValueRecord(*a);
+        return a->valueRecord;
+    }
     if (!validField(*a, n)) {
         reportInvalidField("FieldAddress", n);
         return nullptr;
     }
     // A virtual area's field offsets are value-record offsets supplied by its owner.
-    return a->valueRecord + (a->isVirtual ? a->fields[n - 1].offset : a->valueOffsets[n - 1]);
+    if (a->isVirtual) return a->valueRecord + a->fields[n - 1].offset;
+    ReadyField(*a, std::size_t(n - 1));
+    return a->valueRecord + a->valueOffsets[n - 1];
+}
+
+void ReadyValueRecordOf(int areaNo) {
+    if (TWorkArea* a = AreaAt(areaNo)) ReadyValueRecord(*a);
 }
 
 std::string GetField(int n) {

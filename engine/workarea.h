@@ -67,6 +67,11 @@ struct TWorkArea {
     std::uint32_t windowFirst = 0;
     std::uint32_t windowCount = 0;
     std::uint32_t lastRead = 0;
+    // After a move only the deleted byte of the value record is decoded; each field is decoded
+    // from the raw record when it is first read (fieldReady), or all at once when the whole
+    // record is asked for. The raw record must not change while fields are pending.
+    bool valuePending = false;
+    std::vector<std::uint8_t> fieldReady;
 
     void dropReadWindow() { windowCount = 0; }
 
@@ -105,8 +110,12 @@ int FieldNo(std::string_view name);
 char FieldType(int n);
 int FieldLen(int n);
 int FieldDec(int n);
-// Field n's value inside the value record; n = 0 is the deleted byte.
+// Field n's value inside the value record; n = 0 is the deleted byte and the whole record
+// (every field decoded). A field's address is good until the area next moves: read it again
+// after a move.
 std::uint8_t* FieldAddress(int n);
+// Decodes the whole value record of work area n (1-35), for callers that keep its address.
+void ReadyValueRecordOf(int areaNo);
 std::string GetField(int n);
 bool Deleted();
 void ClearRecord();
@@ -136,6 +145,14 @@ void RefreshRecordCount(TWorkArea& area);
 // The value record from the raw record, and back.
 void RawToValue(TWorkArea& area);
 void ValueToRaw(TWorkArea& area);
+// The value record of a record just read, decoded field by field on first use (see
+// TWorkArea::valuePending); ReadyField and ReadyValueRecord decode what is still pending.
+void RawToValueLater(TWorkArea& area);
+void DecodePendingField(TWorkArea& area, std::size_t i);
+inline void ReadyField(TWorkArea& area, std::size_t i) {
+    if (area.valuePending && !area.fieldReady[i]) DecodePendingField(area, i);
+}
+void ReadyValueRecord(TWorkArea& area);
 // Fills the raw record with spaces and the value record with blanks.
 void ClearBuffers(TWorkArea& area);
 // Stored forms of numbers: right-aligned in the field, '*' when they do not fit.

@@ -195,6 +195,44 @@ TEST_F(IndexTest, FindAndFindExactWithPartialKeys) {
     EXPECT_FALSE(engine::SetFindExact(false));  // the exact setting was switched back off
 }
 
+TEST_F(IndexTest, ARangeReadHandsOverOneKeyPrefixAndLeavesTheComponentAlone) {
+    auto t = groups(ciAlways);
+    t->open();
+    fillGroups(*t, {{2, "two-a"}, {1, "one-a"}, {2, "two-b"}, {1, "one-b"}, {3, "three"}});
+    t->SetOrderTo(1);
+    ASSERT_TRUE(t->Find("         3"));
+    t->SetCField("group_name", "edited");  // a pending edit
+    const int tab = t->FieldNo("tab_num"), name = t->FieldNo("group_name");
+    struct Case {
+        const char* key;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"         2", {"two-a", "two-b"}},
+        {"         1         2", {"one-a"}},
+        {"         4", {}},
+        {"", {"one-a", "one-b", "two-a", "two-b", "three"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        EXPECT_EQ(t->ReadRange(c.key,
+                               [&](const TRangeRow& row) {
+                                   std::string n = row.text(name);
+                                   names.push_back(n.erase(n.find_last_not_of(' ') + 1));
+                                   EXPECT_GT(row.number(tab), 0);
+                                   EXPECT_EQ(row.text(tab), "") << "a number field is no text";
+                                   return true;
+                               }),
+                  c.names.size());
+        EXPECT_EQ(names, c.names) << '"' << c.key << '"';
+    }
+    EXPECT_EQ(t->state(), DataSetState::Edit);
+    EXPECT_EQ(t->fieldByName("group_name").asString(), "edited");
+    t->cancel();
+    EXPECT_EQ(t->fieldByName("group_name").asString(), "three");
+    t->prior();
+    EXPECT_EQ(t->fieldByName("group_name").asString(), "two-b") << "the component moves on from where it stood";
+}
+
 TEST_F(IndexTest, LocateSearchesTheControllingTagWhateverTheField) {
     auto t = groups(ciAlways);
     t->open();

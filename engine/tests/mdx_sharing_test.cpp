@@ -330,3 +330,116 @@ TEST_F(MdxSharingTest, PackOfASharedTableReopensItsIndexShared) {
 
 }  // namespace
 }  // namespace zelko::engine::test
+
+namespace zelko::engine::test {
+namespace {
+
+// Range reads of one group of keys while the other program moves records between groups: the
+// records in ten groups are named "g<group>-<5 digits>" and carry a count made from the name.
+class RangeSharingTest : public MdxSharingTest {
+protected:
+    std::string groupedTable(int records) {
+        std::string file = path("groups.dbf");
+        CreateDbf(file, {{"name", 'C', 12, 0}, {"count", 'N', 8, 0}});
+        Use(file + " EXCLUSIVE");
+        for (int i = 0; i < records; ++i) {
+            ClearRecord();
+            setName(groupName(i % 10));
+            Append();
+        }
+        EXPECT_TRUE(MakeIndex({{"NAME", "name"}}));
+        CloseAll();
+        return file;
+    }
+    std::string groupName(int group) {
+        for (;;) {
+            std::string name = "g" + std::to_string(group) + "-" + std::to_string(10000 + m_random() % 90000);
+            if (m_names.insert(name).second) return name;
+        }
+    }
+    static void setName(const std::string& name) {
+        setC(1, name);
+        setI(2, HelperCheck(name));
+    }
+    // Gives a random record a new name in a random group (under its record lock).
+    void moveOne() {
+        Go(1 + m_random() % RecCount());
+        ASSERT_TRUE(RLock());
+        setName(groupName(int(m_random() % 10)));
+        Replace();
+        Unlock();
+    }
+    static std::vector<std::string> ourRange(const std::string& prefix) {
+        std::vector<std::string> out;
+        ReadKeyRange(prefix, false, [&] {
+            out.push_back(HelperName() + "/" + std::to_string(RecNo()));
+            return true;
+        });
+        return out;
+    }
+};
+
+TEST_F(RangeSharingTest, NoRangeReadIsTornWhileAnotherProgramChangesKeys) {
+    const std::string file = groupedTable(400);
+    IndexHelper reader({"use:" + file, "ranges:g3:100000", "close"});
+    Use(file);
+    SetIndexTo();
+    int changes = 0;
+    while (!reader.answerWaiting() && changes < 1000000) {
+        moveOne();
+        // Some appends too, few enough that the group keeps its size.
+        if (++changes % 50 == 0 && changes <= 2000) {
+            ASSERT_TRUE(ALock());
+            ClearRecord();
+            setName(groupName(3));
+            Append();
+            Unlock();
+        }
+    }
+    const std::string summary = reader.line();
+    int ranges = 0, bad = 0;
+    std::size_t visited = 0;
+    ASSERT_EQ(std::sscanf(summary.c_str(), "ranges %d bad %d visited %zu", &ranges, &bad, &visited), 3) << summary;
+    EXPECT_EQ(ranges, 100000);
+    EXPECT_EQ(bad, 0) << "every range read held whole records of its group in rising order";
+    EXPECT_GT(changes, 20) << "the keys changed while the reads ran";
+    EXPECT_EQ(reader.finish(), 0);
+    IndexCheck check = checkIndex();
+    EXPECT_TRUE(check.ok()) << check.report();
+}
+
+TEST_F(RangeSharingTest, TheNextRangeReadSeesAnotherProgramsCommittedChange) {
+    const std::string file = groupedTable(60);
+    IndexHelper reader({"use:" + file, "range:g3", "go", "range:g3", "close"});
+    Use(file);
+    SetIndexTo();
+    auto theirs = [&] {
+        std::vector<std::string> lines;
+        for (std::string l = reader.line(); l != "end" && !l.empty(); l = reader.line()) lines.push_back(l);
+        return lines;
+    };
+    const std::vector<std::string> before = theirs();
+    EXPECT_EQ(before, ourRange("g3"));
+    EXPECT_EQ(before.size(), 6u);
+    // One record into the group, one out of it, one new.
+    ASSERT_TRUE(FLock());
+    Go(1);
+    setName(groupName(3));
+    Replace();
+    ASSERT_TRUE(Find("g3"));
+    setName(groupName(4));
+    Replace();
+    ClearRecord();
+    setName(groupName(3));
+    Append();
+    Unlock();
+    reader.go();
+    const std::vector<std::string> after = theirs();
+    EXPECT_EQ(after, ourRange("g3"));
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.size(), 7u);
+    EXPECT_EQ(reader.finish(), 0);
+}
+
+}  // namespace
+}  // namespace zelko::engine::test

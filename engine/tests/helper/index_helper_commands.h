@@ -9,6 +9,10 @@
 //                        "walks <n> bad <m> reloads <r>": bad counts walks whose names were not
 //                        strictly rising
 //   walk                 prints every entry as "<name>/<record>", then "end"
+//   range:<prefix>       one range read of the prefix: every entry as "<name>/<record>", then "end"
+//   ranges:<prefix>:<n>  n range reads of the prefix, then "ranges <n> bad <m> visited <v>": bad
+//                        counts reads whose names did not rise strictly, did not begin with the
+//                        prefix or whose count field did not match the name (HelperCheck)
 //   append:<n>:<prefix>  appends n records named prefix + 0 .. n-1, one append lock each
 //   close                closes everything (the semaphore file goes with the last program)
 // The tests run it as its own program, or, while the build has no such program, as a fresh
@@ -47,6 +51,28 @@ inline bool HelperWalk(std::vector<std::pair<std::string, std::uint32_t>>* entri
         entries->emplace_back(std::move(name), RecNo());
     }
     return rising;
+}
+
+// The count a writer stores beside a name, so that a reader can tell a torn record.
+inline std::int32_t HelperCheck(const std::string& name) {
+    std::int32_t sum = 0;
+    for (unsigned char c : name) sum = sum * 31 % 99991 + c;
+    return sum;
+}
+
+// One range read of the prefix; false when a record broke the rules of the "ranges" command.
+inline bool HelperRange(const std::string& prefix, std::vector<std::pair<std::string, std::uint32_t>>* entries) {
+    bool good = true;
+    ReadKeyRange(prefix, false, [&] {
+        std::string name = HelperName();
+        std::int32_t count = 0;
+        std::memcpy(&count, FieldAddress(2), 4);
+        if (name.rfind(prefix, 0) != 0 || count != HelperCheck(name)) good = false;
+        if (!entries->empty() && !(entries->back().first < name)) good = false;
+        entries->emplace_back(std::move(name), RecNo());
+        return true;
+    });
+    return good;
 }
 
 inline bool HelperInputClosed() {
@@ -98,6 +124,25 @@ inline int RunIndexHelper(int argc, char** argv, FILE* out) {
                 HelperWalk(&entries);
                 for (auto& [name, recno] : entries) std::fprintf(out, "%s/%u\n", name.c_str(), recno);
                 std::fprintf(out, "end\n");
+                std::fflush(out);
+            } else if (cmd == "range") {
+                std::vector<std::pair<std::string, std::uint32_t>> entries;
+                HelperRange(arg, &entries);
+                for (auto& [name, recno] : entries) std::fprintf(out, "%s/%u\n", name.c_str(), recno);
+                std::fprintf(out, "end\n");
+                std::fflush(out);
+            } else if (cmd == "ranges") {
+                auto colon = arg.find(':');
+                const std::string prefix = arg.substr(0, colon);
+                const int n = std::stoi(arg.substr(colon + 1));
+                int bad = 0;
+                std::size_t visited = 0;
+                for (int k = 0; k < n; ++k) {
+                    std::vector<std::pair<std::string, std::uint32_t>> entries;
+                    if (!HelperRange(prefix, &entries)) ++bad;
+                    visited += entries.size();
+                }
+                std::fprintf(out, "ranges %d bad %d visited %zu\n", n, bad, visited);
                 std::fflush(out);
             } else if (cmd == "append") {
                 auto colon = arg.find(':');

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +77,13 @@ public:
         int c;
         while ((c = std::fgetc(m_out)) != EOF && c != '\n') s.push_back(char(c));
         return s;
+    }
+    // Whether an answer is waiting to be read (before any line was read: nothing buffered yet).
+    bool answerWaiting() {
+        struct pollfd out {};
+        out.fd = ::fileno(m_out);
+        out.events = POLLIN;
+        return ::poll(&out, 1, 0) > 0;
     }
     // Sends one line to its standard input (the "go" command waits for it).
     void go() { EXPECT_EQ(::write(m_in, "\n", 1), 1); }
