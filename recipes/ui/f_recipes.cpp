@@ -381,12 +381,6 @@ void TwRecipes::CellEdited(int col, int row) {
     RefreshPanel();
 }
 
-int TwRecipes::RowOfSort(int sortOrder) const {
-    for (int row = 0; row < gridLineCount(); ++row)
-        if (grIngredients->cell(kColSort, row).toInt() == sortOrder) return row;
-    return -1;
-}
-
 void TwRecipes::CopyGridToMemory() {
     const auto lines = ReadMemoryLines(*m_lines);
     std::vector<TIngredientRecord> ordered;
@@ -408,13 +402,6 @@ void TwRecipes::CopyGridToMemory() {
         }
         ordered.push_back(std::move(line));
     }
-    // Lines the selector appended after the grid was filled are kept after the shown ones.
-    for (const TIngredientRecord& line : lines)
-        if (line.sort_order > 0 && RowOfSort(line.sort_order) < 0) {
-            TIngredientRecord added = line;
-            added.sort_order = static_cast<int>(ordered.size()) + 1;
-            ordered.push_back(std::move(added));
-        }
     FillMemoryLines(*m_lines, ordered);
     for (int row = 0; row < gridLineCount(); ++row) grIngredients->setCell(kColSort, row, QString::number(row + 1));
 }
@@ -460,11 +447,12 @@ void TwRecipes::SaveAsNew() {
     Redisplay();
 }
 
-bool TwRecipes::AskToSave(const QString& question) {
-    if (!m_changed) return true;
+void TwRecipes::AskToSave(const QString& question) {
+    if (!m_changed) return;
     if (m_dialogs.ask(gui::MessageKind::Information, question, gui::Buttons::YesNo) == gui::Answer::Yes)
         SaveRecipe();
-    return true;
+    // The recipe is being left: its changes were saved or are given up.
+    m_changed = false;
 }
 
 void TwRecipes::NewRecipe() {

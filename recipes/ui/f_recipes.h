@@ -119,7 +119,7 @@ class TwRecipes final : public QDialog {
     void RefreshPanel();
     void CellEdited(int col, int row);
     void CopyGridToMemory();
-    bool AskToSave(const QString& question);
+    void AskToSave(const QString& question);
     void StepRecipe(int step);
     void SetChanged() { m_changed = true; }
     RecipeTables bookTables() const;
@@ -127,7 +127,6 @@ class TwRecipes final : public QDialog {
     int serves() const;
     int scale() const;
     int gridLineCount() const;
-    int RowOfSort(int sortOrder) const;
 
     gui::DialogService& m_dialogs;
     platform::AppSettingsStore* m_store;

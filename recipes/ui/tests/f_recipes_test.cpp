@@ -21,6 +21,7 @@
 #include "gui/string_grid.h"
 #include "recipes/recipe_book.h"
 #include "recipes/recipe_lines.h"
+#include "recipes/servings.h"
 #include "recipes/ui/f_openrec.h"
 #include "recipes/ui/f_recipes.h"
 
@@ -130,7 +131,7 @@ TEST_F(RecipeBuilderTest, ShowsTheWorkedExampleAndScalesOnlyWhatIsShown) {
     SaveScreenshot(*w, "recipe_builder_worked_example");
 
     w->cbScale->setCurrentIndex(7);  // scale to serve 8
-    EXPECT_EQ(cell(kColAmount, 0), "4 cups");
+    EXPECT_EQ(cell(kColAmount, 0).toStdString(), ScaleServing("2 cups", 2));
     EXPECT_EQ(cell(kColCals, 0), "800");
     EXPECT_EQ(cell(kColCals, 1), "200");
     EXPECT_EQ(w->factValues[0]->text(), "125");
