@@ -76,6 +76,7 @@ TwRecipes::TwRecipes(gui::DialogService& dialogs, platform::AppSettingsStore* st
     setObjectName("wRecipes");
     setWindowTitle("Recipes");
     setMinimumSize(585, 432);
+    resize(800, 540);  // until a placement is stored
     m_lines->open();
     BuildWindow();
 }
@@ -112,7 +113,7 @@ void TwRecipes::BuildWindow() {
     auto* middle = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     grIngredients = Named(new gui::StringGrid(kFixedColumnCount, 0, this), "grIngredients");
-    grIngredients->verticalHeader()->hide();
+    grIngredients->horizontalHeader()->show();  // the column captions
     grIngredients->setSelectionBehavior(QAbstractItemView::SelectItems);
     grIngredients->setContextMenuPolicy(Qt::DefaultContextMenu);
     grIngredients->installEventFilter(this);
