@@ -509,6 +509,8 @@ void TwRecipes::AddFromFoodList() {
     }
     m_selector->SetTables(m_tables.selector);
     m_selector->SetProfile(m_profile);
+    // No day here: only the selector's changed column widths come back, through this window.
+    m_selector->SetDiary({this, nullptr, {}, [this] { return m_profile; }});
     m_selector->SetRecipe({this, m_lines.get()});
     m_selector->Open("recipe", {});
     m_selector->show();

@@ -19,6 +19,7 @@
 #include "catalogue/ui/tests/window_fixture.h"
 #include "datasets/tables/recipe_tables.h"
 #include "gui/string_grid.h"
+#include "platform/settings_store.h"
 #include "recipes/recipe_book.h"
 #include "recipes/recipe_lines.h"
 #include "recipes/servings.h"
@@ -342,6 +343,64 @@ TEST_F(RecipeBuilderTest, ExportedRecipesImportAsNewUnsavedOnes) {
     EXPECT_EQ(cell(kColCals, 0), "400");
     EXPECT_EQ(w->factValues[0]->text(), "125");
     EXPECT_EQ(RecipesByName(*recipeTable).size(), 1u);  // nothing stored until saved
+}
+
+// Stands in for the main window: keeps the profile sent back.
+class MainWindowStandIn final : public QWidget {
+  public:
+    profile::TUserRec profileBack;
+    int received = 0;
+
+  protected:
+    void customEvent(QEvent* event) override {
+        if (event->type() != gui::WindowMessageEvent::eventType()) return;
+        const auto* m = static_cast<gui::WindowMessageEvent*>(event);
+        if (m->message() != gui::MSG_PROFILE_FROM_SELECTOR) return;
+        ++received;
+        profileBack = *reinterpret_cast<const profile::TUserRec*>(m->lParam());
+        event->accept();
+    }
+};
+
+TEST_F(RecipeBuilderTest, PlacementIsKeptAndTheSelectorsProfileReachesTheMainWindow) {
+    platform::AppSettingsStore store(folder.path());
+    MainWindowStandIn main;
+    RecipeBuilderTables tables{recipeTable.get(), ingredients.get(), nutrients,
+                               {tabs, groups, foods, favorites, words, nutrients, folder.path()}};
+    {
+        TwRecipes first(dialogs, &store, tables, profile, &main);
+        first.Open();
+        first.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+        first.move(40, 30);  // a placement at the screen's corner is not stored
+        first.resize(700, 500);
+        dialogs.answer(Answer::No);  // a new recipe counts as changed
+        first.close();
+    }
+    TwRecipes second(dialogs, &store, tables, profile, &main);
+    second.Open();
+    EXPECT_EQ(second.size(), QSize(700, 500));
+
+    profile::TUserRec widths = profile;
+    widths.foodselwidth = {321, 123};
+    gui::SendWindowMessage(&second, kBuilderProfileBack, 0, reinterpret_cast<std::intptr_t>(&widths));
+    EXPECT_EQ(main.received, 1);
+    EXPECT_EQ(main.profileBack.foodselwidth, widths.foodselwidth);
+    dialogs.answer(Answer::No);
+    second.close();
+}
+
+TEST_F(RecipeBuilderTest, LinesMoveOnlyWhileTheGridHasTheFocus) {
+    storeSoup();
+    open();
+    w->activateWindow();
+    w->edName->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->acMoveUp->isEnabled());
+    w->grIngredients->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->acMoveUp->isEnabled());
+    EXPECT_TRUE(w->acMoveDown->isEnabled());
 }
 
 TEST(OpenRecipeWindow, ListsRecipesByNameOrSaysThereAreNone) {
