@@ -182,6 +182,36 @@ TEST_F(RecipeBuilderTest, TypedValuesAreStoredPerReferenceServing) {
     EXPECT_EQ(w->factValues[0]->text(), "110");  // (300 + 100 + 40) / 4
 }
 
+TEST_F(RecipeBuilderTest, ASaveWithAValueTooWideForItsColumnIsRefusedAndKeepsTheChanges) {
+    const long soup = storeSoup();
+    open();
+    type(kColFat, 0, "3000");  // 1500 g per reference serving: past the stored 999.9
+    EXPECT_FALSE(w->SaveRecipe());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].contains("Beans")) << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(w->changed());
+    EXPECT_DOUBLE_EQ(stored(soup).lines[0].nutrients[3], 10);  // nothing written
+    dialogs.answer(Answer::No);
+    w->close();
+}
+
+TEST_F(RecipeBuilderTest, ARecipeTakesAtMostFiveHundredLines) {
+    open();
+    std::vector<TIngredientRecord> lines;
+    for (int n = 1; n <= kMaxRecipeLines + 1; ++n) lines.push_back(Line(n, "Pea", "1 cup", 144, "1 cup", 144, 1, 0));
+    FillMemoryLines(w->lines(), lines);  // as the selector leaves them after adding past the limit
+    gui::SendWindowMessage(w.get(), kBuilderRedisplay);
+    EXPECT_EQ(w->grIngredients->rowCount(), kMaxRecipeLines);
+    EXPECT_EQ(ReadMemoryLines(w->lines()).size(), static_cast<std::size_t>(kMaxRecipeLines));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+
+    w->AddManually();
+    EXPECT_EQ(w->grIngredients->rowCount(), kMaxRecipeLines);
+    EXPECT_EQ(dialogs.messages().size(), 2u);
+    dialogs.answer(Answer::No);
+    w->close();
+}
+
 TEST_F(RecipeBuilderTest, FoodsFromTheSelectorBecomeMeasuredLinesAndSaveAsANewRecipe) {
     open();
     EXPECT_EQ(w->edName->text(), "New Recipe");
