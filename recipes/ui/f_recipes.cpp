@@ -1,7 +1,6 @@
 #include "recipes/ui/f_recipes.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFormLayout>
@@ -116,7 +115,6 @@ void TwRecipes::BuildWindow() {
     grIngredients->horizontalHeader()->show();  // the column captions
     grIngredients->setSelectionBehavior(QAbstractItemView::SelectItems);
     grIngredients->setContextMenuPolicy(Qt::DefaultContextMenu);
-    grIngredients->installEventFilter(this);
     grIngredients->viewport()->installEventFilter(this);
     left->addWidget(grIngredients, 45);
     meDirections = Named(new QPlainTextEdit(this), "meDirections");
@@ -621,14 +619,15 @@ void TwRecipes::customEvent(QEvent* event) {
     event->accept();
 }
 
-void TwRecipes::closeEvent(QCloseEvent* event) {
+// Every way out (the close box, "&Close Recipe Window", Escape) ends here.
+void TwRecipes::done(int result) {
     if (m_changed &&
         m_dialogs.ask(gui::MessageKind::Information, kChangesOnLeaving, gui::Buttons::YesNo) == gui::Answer::Yes)
         SaveRecipe();
     m_changed = false;
     if (m_selector) m_selector->hide();
     if (m_store) gui::SaveWindowPlacement(*m_store, *this);
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 bool TwRecipes::eventFilter(QObject* watched, QEvent* event) {

@@ -103,9 +103,11 @@ class TwRecipes final : public QDialog {
     // Sodium, Total Carbohydrate, Dietary Fiber, Sugars, Protein.
     std::vector<QLabel*> factValues;
 
+  public slots:
+    void done(int result) override;
+
   protected:
     void customEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

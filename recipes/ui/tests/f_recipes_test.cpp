@@ -276,7 +276,8 @@ TEST_F(RecipeBuilderTest, PrevNextAskAboutChangesAndStopAtEitherEnd) {
     w->edDesc->setText("Thick again");
     emit w->edDesc->textEdited("Thick again");
     dialogs.answer(Answer::Yes);
-    w->close();
+    QTest::keyClick(w.get(), Qt::Key_Escape);  // Escape leaves as the close box does
+    EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(dialogs.shown().back().text, kLeaving);
     EXPECT_EQ(stored(soup).description, "Thick again");
     EXPECT_TRUE(dialogs.scriptUsedUp());
