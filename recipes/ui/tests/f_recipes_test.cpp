@@ -62,6 +62,7 @@ class RecipeBuilderTest : public CatalogueWindowTest {
         profile.DisplayList[0] = "cal#45";
         profile.DisplayList[1] = "satfat#50";
         profile.DisplayList[2] = "fatper#40";
+        profile.DisplayList[3] = "vc#40";
     }
     void TearDown() override {
         w.reset();
@@ -115,8 +116,8 @@ TEST_F(RecipeBuilderTest, ShowsTheWorkedExampleAndScalesOnlyWhatIsShown) {
     EXPECT_EQ(w->edName->text(), "Soup");
     EXPECT_EQ(w->meDirections->toPlainText(), "Boil.\nServe hot.");
     ASSERT_EQ(w->grIngredients->rowCount(), 2);
-    // Cals, Fat, then the extra columns: satfat, and fatper computed (cal left out of them).
-    ASSERT_EQ(w->grIngredients->colCount(), kFixedColumnCount + 2);
+    // Cals, Fat, then the extra columns: satfat, fatper computed, vc (cal left out of them).
+    ASSERT_EQ(w->grIngredients->colCount(), kFixedColumnCount + 3);
     EXPECT_TRUE(w->grIngredients->isColumnHidden(kColSort));
     EXPECT_TRUE(w->grIngredients->isColumnHidden(kColMeasure));
     EXPECT_EQ(w->grIngredients->colWidth(kColAmount), profile.recipewidth[0]);
@@ -156,6 +157,11 @@ TEST_F(RecipeBuilderTest, TypedValuesAreStoredPerReferenceServing) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_DOUBLE_EQ(lines[0].nutrients[0], 300);
     EXPECT_EQ(w->factValues[0]->text(), "175");  // (600 + 100) / 4
+
+    // A share of the daily value becomes the amount; 2 cups shown store half of it.
+    type(kFixedColumnCount + 2, 0, "50%");
+    EXPECT_EQ(cell(kFixedColumnCount + 2, 0), "30");
+    EXPECT_DOUBLE_EQ(ReadMemoryLines(w->lines())[0].nutrients[NutrientIndex("vc")], 15);
 
     // A new amount rescales the line's other cells, the typed value stays as typed.
     type(kColAmount, 0, "1 cup");
@@ -432,6 +438,28 @@ TEST_F(RecipeBuilderTest, LinesMoveOnlyWhileTheGridHasTheFocus) {
     QApplication::processEvents();
     EXPECT_TRUE(w->acMoveUp->isEnabled());
     EXPECT_TRUE(w->acMoveDown->isEnabled());
+}
+
+TEST(RecipeGridColumns, ExtraColumnsLeaveOutTheFourAlwaysShown) {
+    const std::vector<std::string> list = {"CAL#45", "", "fiber#60", "prot#45", "protper", "sodium#x", "carb#40",
+                                           "points#30"};
+    const auto columns = ExtraColumns(list);
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[0].field, "fiber");
+    EXPECT_EQ(columns[0].width, 60);
+    EXPECT_FALSE(columns[0].computed);
+    EXPECT_EQ(columns[1].field, "protper");
+    EXPECT_EQ(columns[1].width, 45);  // no width given
+    EXPECT_TRUE(columns[1].computed);
+    EXPECT_EQ(columns[2].width, 45);  // a width that is no number
+    EXPECT_TRUE(columns[3].computed);
+
+    // A line whose factor is 0 shows "---" in every nutrient column.
+    TIngredientRecord line;
+    line.nutrients[0] = 100;
+    const auto cells = NutrientCells(line, 0, columns);
+    EXPECT_EQ(cells, std::vector<std::string>(8, "---"));
+    EXPECT_EQ(NutrientCells(line, 2, columns)[0], "200");
 }
 
 TEST(OpenRecipeWindow, ListsRecipesByNameOrSaysThereAreNone) {
