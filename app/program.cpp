@@ -57,10 +57,11 @@ bool DisplayAvailable(const std::vector<std::string>& toolkitArgs) {
 class StartupTimes {
   public:
     StartupTimes() : m_on(std::getenv("ZELKO_STARTUP_TIMES") != nullptr) {}
+    // Says how long since the start the part ended.
     void mark(const char* part) {
         if (!m_on) return;
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start);
-        std::fprintf(stderr, "zelko: start-up %-12s %7.1f ms\n", part, ms.count());
+        std::fprintf(stderr, "zelko: start-up %7.1f ms  %s\n", ms.count(), part);
     }
 
   private:
@@ -187,6 +188,17 @@ int RunZelko(int argc, char** argv) {
     env.dialogs = &dialogs;
     env.clock = &clock;
     env.steps = DefaultStartupSteps();
+    for (StartupStep& step : env.steps.tables) {
+        step.run = [&times, name = step.name, run = std::move(step.run)](TwMain& w) {
+            const StepOutcome outcome = run(w);
+            times.mark(name.c_str());
+            return outcome;
+        };
+    }
+    env.steps.tables.insert(env.steps.tables.begin(), {"the window and the banner", [&times](TwMain&) {
+                                                           times.mark("the window and the banner");
+                                                           return StepOutcome::Continue;
+                                                       }});
     // Checking an installation asks nothing: an empty data folder starts without the new-user
     // wizard, which could not be left otherwise.
     if (line.quitAfterStart) env.features.newUserWizard = false;

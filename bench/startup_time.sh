@@ -1,9 +1,10 @@
 #!/bin/sh
 # Start-up time of the program measured from outside: launch it under the offscreen platform on
-# a data folder with the full shipped catalogue and a user, and wait until it exits after the
-# first paint of its main window (--quit-after-start). The first start seeds the folder and is
-# reported as cold; the figure is the median of the warm starts that follow. With
-# ZELKO_STARTUP_TIMES set the program prints where its time went, in ms since main() began.
+# a data folder with the full shipped catalogue and a user, and take the time when it reports
+# the first paint of its main window (it then quits: --quit-after-start). The first start seeds
+# the folder and is reported as cold; the figure is the median of the warm starts that follow.
+# With ZELKO_STARTUP_TIMES set the program prints when each part of its start ended, in ms since
+# main() began; the time before main() (loading the program and its libraries) is the rest.
 #   bench/startup_time.sh [BUILD_DIR] [RUNS]
 set -eu
 build=${1:-build}
@@ -28,14 +29,24 @@ t0=$(now_ms)
 echo "cold (seeding the folder): $(($(now_ms) - t0)) ms"
 
 : >"$data/times"
+: >"$data/exits"
 i=0
 while [ "$i" -lt "$runs" ]; do
+    : >"$data/err"
     t0=$(now_ms)
-    ZELKO_STARTUP_TIMES=1 "$program" --data-dir "$data" --quit-after-start >/dev/null 2>"$data/err"
-    echo "$(($(now_ms) - t0))" >>"$data/times"
+    ZELKO_STARTUP_TIMES=1 "$program" --data-dir "$data" --quit-after-start 2>&1 >/dev/null |
+        while IFS= read -r line; do
+            case $line in *"first paint"*) echo "$(($(now_ms) - t0))" >>"$data/times" ;; esac
+            echo "$line" >>"$data/err"
+        done
+    echo "$(($(now_ms) - t0))" >>"$data/exits"
     i=$((i + 1))
 done
-sort -n "$data/times" | awk '{ a[NR] = $1 } END {
-    printf "warm, %d runs: min %d ms, median %d ms, max %d ms\n", NR, a[1], a[int((NR + 1) / 2)], a[NR] }'
-echo "where the last run's time went (ms since main):"
+summary() {
+    sort -n "$1" | awk -v what="$2" '{ a[NR] = $1 } END {
+        printf "%s, %d warm runs: min %d ms, median %d ms, max %d ms\n", what, NR, a[1], a[int((NR + 1) / 2)], a[NR] }'
+}
+summary "$data/times" "launch to first paint"
+summary "$data/exits" "launch to exit (closing included)"
+echo "the last run, when each part ended (ms since main):"
 grep 'start-up' "$data/err" || true
