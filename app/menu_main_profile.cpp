@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 #include "app/daily_log_page.h"
 #include "app/menu_main.h"
@@ -44,9 +45,16 @@ std::string Text(const QLineEdit* edit) {
 }
 
 // What the figures cannot say: which field is unusable, and a calorie target under the safe
-// floor (beside the target and in the weekly-rate list).
-void ShowProfileAdvice(profile::ui::ProfilePage* p, const diet::ProfileFields& fields,
+// floor (beside the target and in the weekly-rate list). An empty page without a user has
+// nothing to say.
+void ShowProfileAdvice(profile::ui::ProfilePage* p, bool loaded, const diet::ProfileFields& fields,
                        const diet::PlanSwitches& plan, const diet::GoalsResult& goals) {
+    if (!loaded) {
+        p->showProblems({});
+        p->setFloorWarning({});
+        p->markWeeklyRates({}, diet::Sex::Female);
+        return;
+    }
     const diet::ProfileInputs inputs = diet::ReadProfileFields(fields);
     p->showProblems(diet::CheckProfileFields(fields));
     p->setFloorWarning(goals.calorieTarget ? gui::toQt(diet::SafeFloorWarning(inputs.sex, *goals.calorieTarget))
@@ -212,7 +220,7 @@ void TwMain::cbRecalcGoalsClick() {
     plan->lbNet->setText(gui::toQt(g.plan.net));
     plan->lbPlanWeekly->setText(gui::toQt(g.plan.weeklyChange));
     if (g.calorieTarget) m_profile.user().calorietarget = *g.calorieTarget;
-    ShowProfileAdvice(p, fields, planSwitches(), g);
+    ShowProfileAdvice(p, m_profile.loaded(), fields, planSwitches(), g);
     Recalc();
 }
 
@@ -334,7 +342,10 @@ bool TwMain::SaveUser() {
     rec.age = age.empty() ? -1.0f : static_cast<float>(recipes::RoundedValue(age));
     rec.measure = p->edMeasure->currentIndex() == 1 ? "Metric" : "English";
     rec.height = static_cast<float>(recipes::RoundedValue(Text(p->edHeight)));
-    rec.weight = static_cast<float>(recipes::RoundedValue(Text(p->edWeight)));
+    // Kilograms are asked for to one decimal and kept so; pounds are whole.
+    rec.weight = rec.measure == "Metric"
+                     ? static_cast<float>(std::nearbyint(recipes::PlainValue(Text(p->edWeight)) * 10) / 10)
+                     : static_cast<float>(recipes::RoundedValue(Text(p->edWeight)));
     rec.sex = p->edSex->currentText() == "Male" ? "M" : "F";
     rec.waist = recipes::QuantityValue(Text(p->edWaist));
     rec.activity = p->edActivity->currentIndex();

@@ -318,10 +318,13 @@ TEST_F(ProfilePageTest, UnitRoundTripGivesBackTheTypedValues) {
             EXPECT_EQ(p->edweekly->currentIndex(), c.weekly);
         }
     }
-    // What is saved is what is shown.
+    // What is saved is what is shown, kilos with their decimal.
     EXPECT_TRUE(w.SaveUser());
     EXPECT_EQ(Key(h, "profile", "measure"), "Metric");
     EXPECT_EQ(Key(h, "profile", "height"), "165");
+    EXPECT_EQ(Key(h, "profile", "weight"), "68.5");
+    ASSERT_TRUE(w.LoadUser("user001"));
+    EXPECT_EQ(p->edWeight->text(), "68.5");
 }
 
 TEST_F(ProfilePageTest, EachUnusableFieldIsMarkedAndNamedUnderTheFigures) {
