@@ -6,9 +6,12 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/menu_main.h"
 #include "app/version.h"
+#include "gui/dialogs.h"
 #include "gui/text_convert.h"
 
 namespace zelko::app {
@@ -43,12 +46,36 @@ TwAbout::TwAbout(QWidget* parent) : QDialog(parent) {
     support->setWordWrap(true);
     support->setTextFormat(Qt::RichText);
 
+    // Where the diary lives, as a link that opens the folder in the desktop's file manager.
+    auto* folder = new QLabel(this);
+    folder->setObjectName("lbDataFolder");
+    folder->setWordWrap(true);
+    folder->setTextFormat(Qt::RichText);
+    folder->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    if (const auto* main = qobject_cast<const TwMain*>(parent)) {
+        const QString path = gui::toQt(main->dataFolder());
+        const QUrl url = QUrl::fromLocalFile(path);
+        folder->setText("<b>Your data folder</b><br><a href=\"" + url.toString(QUrl::FullyEncoded) + "\">" +
+                        path.toHtmlEscaped() + "</a>");
+        folder->setToolTip("Open the folder");
+        connect(folder, &QLabel::linkActivated, this, [main, url, path] {
+            if (!main->dialogs().openUrl(url)) {
+                main->dialogs().showMessage(gui::MessageKind::Information,
+                                            "The folder could not be opened here; it is:\n" + path);
+            }
+        });
+    } else {
+        folder->hide();
+    }
+
     auto* text = new QVBoxLayout;
     text->addWidget(title);
     text->addWidget(version);
     text->addWidget(built);
     text->addSpacing(8);
     text->addWidget(about);
+    text->addSpacing(8);
+    text->addWidget(folder);
     text->addSpacing(8);
     text->addWidget(support);
     text->addStretch(1);

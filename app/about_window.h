@@ -1,4 +1,5 @@
-// The About window: the picture, the version, the build date and where to get help.
+// The About window: the picture, the version, the build date, the data folder (a link that
+// opens it, when the main window is its parent) and where to get help.
 #pragma once
 
 #include <QDialog>

@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 #include "diary/ui/daily_log_page.h"
 #include "app/menu_main.h"
 #include "app/quick_tips.h"
 #include "diet/diet_plans.h"
 #include "diet/formats.h"
+#include "diet/profile_checks.h"
 #include "diet/ui/f_BMIInfo.h"
 #include "diet/ui/f_BodyFatInfo.h"
 #include "diet/ui/plan_page.h"
@@ -29,12 +31,35 @@ namespace {
 
 constexpr std::string_view kSaveCancelledMessage =
     "Save has been cancelled; You must either verify your password or remove it before saving.";
+constexpr std::string_view kChangedByAnotherQuestion =
+    "Another copy of Zelko! has saved this profile since you opened it.\n\n"
+    "Yes: keep mine (save your changes over theirs).\n"
+    "No: take theirs (load the profile as it is saved now; your changes to it are dropped).\n"
+    "Cancel: do not save now.";
 constexpr std::string_view kPasswordMismatchMessage =
     "Your password did not match, save has been cancelled; You must either verify your password or "
     "remove it before saving.";
 
 std::string Text(const QLineEdit* edit) {
     return gui::fromQt(edit->text());
+}
+
+// What the figures cannot say: which field is unusable, and a calorie target under the safe
+// floor (beside the target and in the weekly-rate list). An empty page without a user has
+// nothing to say.
+void ShowProfileAdvice(profile::ui::ProfilePage* p, bool loaded, const diet::ProfileFields& fields,
+                       const diet::PlanSwitches& plan, const diet::GoalsResult& goals) {
+    if (!loaded) {
+        p->showProblems({});
+        p->setFloorWarning({});
+        p->markWeeklyRates({}, diet::Sex::Female);
+        return;
+    }
+    const diet::ProfileInputs inputs = diet::ReadProfileFields(fields);
+    p->showProblems(diet::CheckProfileFields(fields));
+    p->setFloorWarning(goals.calorieTarget ? gui::toQt(diet::SafeFloorWarning(inputs.sex, *goals.calorieTarget))
+                                           : QString());
+    p->markWeeklyRates(diet::WeeklyRatesBelowFloor(inputs, plan), inputs.sex);
 }
 
 }  // namespace
@@ -61,6 +86,10 @@ void TwMain::connectProfileFields() {
         if (!fieldEventsOff()) cbMeasureChange();
     });
     connect(p->cbRecalcMetab, &QPushButton::clicked, this, &TwMain::cbRecalcMetabClick);
+    // The title follows the name as it is typed.
+    connect(p->edName, &QLineEdit::textChanged, this, [this](const QString& name) {
+        if (m_profile.loaded()) setWindowTitle("Zelko: " + name);
+    });
 
     connect(p->lbPassword, &gui::ClickLabel::clicked, this, [this] { ShowQuickTips("password"); });
     connect(p->lbActivity, &gui::ClickLabel::clicked, this, [this] { ShowQuickTips("activity"); });
@@ -124,6 +153,7 @@ void TwMain::ShowProfile() {
     p->edDietType->setCurrentIndex(std::clamp(u.style, 0, p->edDietType->count() - 1));
     p->edExercise->setCurrentIndex(std::clamp(u.exercise, 0, p->edExercise->count() - 1));
     p->edTarget->setText(u.target == 0 ? QString() : gui::toQt(diet::FormatWhole1(u.target)));
+    p->typedMeasures.clear();
     --m_showing;
 }
 
@@ -172,7 +202,8 @@ void TwMain::cbRecalcMetabClick() {
 }
 
 void TwMain::cbRecalcGoalsClick() {
-    const diet::GoalsResult g = diet::RecalcGoals(diet::ReadProfileFields(readFields()), planSwitches());
+    const diet::ProfileFields fields = readFields();
+    const diet::GoalsResult g = diet::RecalcGoals(diet::ReadProfileFields(fields), planSwitches());
     profile::ui::ProfilePage* p = m_profilePage;
     diet::ui::PlanPage* plan = m_planPage;
     plan->lbTargetDesc->setText(gui::toQt(g.targetDescription));
@@ -189,6 +220,7 @@ void TwMain::cbRecalcGoalsClick() {
     plan->lbNet->setText(gui::toQt(g.plan.net));
     plan->lbPlanWeekly->setText(gui::toQt(g.plan.weeklyChange));
     if (g.calorieTarget) m_profile.user().calorietarget = *g.calorieTarget;
+    ShowProfileAdvice(p, m_profile.loaded(), fields, planSwitches(), g);
     Recalc();
 }
 
@@ -246,7 +278,7 @@ void TwMain::cbMeasureChange() {
     const diet::Units to = p->edMeasure->currentIndex() == 1 ? diet::Units::Metric : diet::Units::English;
     const diet::MeasureFields fields{Text(p->edHeight), Text(p->edWaist), Text(p->edWeight),
                                      Text(p->edTarget), p->edweekly->currentIndex()};
-    const std::optional<diet::MeasureFields> converted = diet::MeasureChange(from, to, fields);
+    const std::optional<diet::MeasureFields> converted = p->typedMeasures.change(from, to, fields);
     if (!converted) return;
     ++m_showing;
     p->edHeight->setText(gui::toQt(converted->height));
@@ -275,6 +307,17 @@ bool TwMain::SaveUser() {
                               "No user is loaded, so there is no profile to save.");
         return false;
     }
+    // Another copy's save is never overwritten unasked.
+    if (m_profile.ChangedByAnother()) {
+        gui::NormalCursor normal;
+        const gui::Answer answer = dialogs().ask(gui::MessageKind::Warning, gui::toQt(kChangedByAnotherQuestion),
+                                                 gui::Buttons::YesNoCancel);
+        if (answer == gui::Answer::Cancel) return false;
+        if (answer == gui::Answer::No) {
+            LoadUser(m_profile.UserToSave());
+            return false;
+        }
+    }
 
     profile::ui::ProfilePage* p = m_profilePage;
     profile::TUserRec rec = m_profile.user();
@@ -299,7 +342,10 @@ bool TwMain::SaveUser() {
     rec.age = age.empty() ? -1.0f : static_cast<float>(recipes::RoundedValue(age));
     rec.measure = p->edMeasure->currentIndex() == 1 ? "Metric" : "English";
     rec.height = static_cast<float>(recipes::RoundedValue(Text(p->edHeight)));
-    rec.weight = static_cast<float>(recipes::RoundedValue(Text(p->edWeight)));
+    // Kilograms are asked for to one decimal and kept so; pounds are whole.
+    rec.weight = rec.measure == "Metric"
+                     ? static_cast<float>(std::nearbyint(recipes::PlainValue(Text(p->edWeight)) * 10) / 10)
+                     : static_cast<float>(recipes::RoundedValue(Text(p->edWeight)));
     rec.sex = p->edSex->currentText() == "Male" ? "M" : "F";
     rec.waist = recipes::QuantityValue(Text(p->edWaist));
     rec.activity = p->edActivity->currentIndex();

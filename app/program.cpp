@@ -6,13 +6,16 @@
 #include <QIcon>
 #include <QLocale>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/backup.h"
 #include "app/command_line.h"
 #include "app/engine_display.h"
 #include "app/engine_start.h"
+#include "app/instance_notice.h"
 #include "app/menu_main.h"
 #include "app/system_locale.h"
 #include "app/version.h"
@@ -20,6 +23,7 @@
 #include "gui/text_convert.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
+#include "platform/instance_lock.h"
 #include "profile/ui/wPassword.h"
 
 #ifndef ZELKO_SHIPPED_BUILD_DIR
@@ -48,21 +52,48 @@ bool DisplayAvailable(const std::vector<std::string>& toolkitArgs) {
     return false;
 }
 
-// Quits the program once the window it watches has been painted.
-class QuitWhenPainted final : public QObject {
+// With ZELKO_STARTUP_TIMES set, the program says on standard error how long each part of its
+// start took (for bench/startup_time.sh).
+class StartupTimes {
   public:
-    using QObject::QObject;
+    StartupTimes() : m_on(std::getenv("ZELKO_STARTUP_TIMES") != nullptr) {}
+    // Says how long since the start the part ended.
+    void mark(const char* part) {
+        if (!m_on) return;
+        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start);
+        std::fprintf(stderr, "zelko: start-up %7.1f ms  %s\n", ms.count(), part);
+    }
+
+  private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    bool m_on;
+};
+
+// Marks the first paint of the window it watches; quits the program then when asked to.
+class FirstPaint final : public QObject {
+  public:
+    FirstPaint(StartupTimes& times, bool quit) : m_times(times), m_quit(quit) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            m_times.mark("first paint");
+            if (m_quit) QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        }
         return QObject::eventFilter(watched, event);
     }
+
+  private:
+    StartupTimes& m_times;
+    bool m_quit;
+    bool m_seen = false;
 };
 
 }  // namespace
 
 int RunZelko(int argc, char** argv) {
+    StartupTimes times;
     const CommandLine line = ParseCommandLine(argc, argv);
     if (!line.ok()) {
         std::fprintf(stderr, "zelko: %s\nTry zelko --help for the options.\n", line.error.c_str());
@@ -111,6 +142,7 @@ int RunZelko(int argc, char** argv) {
     QApplication app(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName("zelko");
     QApplication::setWindowIcon(QIcon(":/pictures/about.jpg"));
+    times.mark("toolkit");
     gui::QtDialogService dialogs(gui::toQt(kApplicationTitle));
     dialogs.setPasswordPrompt(&profile::ui::AskPassword);
 
@@ -141,24 +173,41 @@ int RunZelko(int argc, char** argv) {
              "reinstalling Zelko! puts them back.");
     }
     if (!report.warning.empty()) tell(gui::MessageKind::Warning, report.warning);
+    times.mark("data folder");
+    // Held while this copy runs, so that a second copy on the folder can say so.
+    const platform::InstanceLock running(folder.path);
+    if (running.otherCopyRunning()) tell(gui::MessageKind::Information, OtherCopyNotice(folder.path));
 
     const EngineDisplayScope engineDisplay(dialogs);
     platform::SystemClock clock;
     StartEngine(EngineLocaleOf(QLocale::system()), static_cast<int>(clock.today().year()));
+    times.mark("engine");
     MainEnvironment env;
     env.dataFolder = folder.path;
     env.shippedFolder = shipped;
     env.dialogs = &dialogs;
     env.clock = &clock;
     env.steps = DefaultStartupSteps();
+    for (StartupStep& step : env.steps.tables) {
+        step.run = [&times, name = step.name, run = std::move(step.run)](TwMain& w) {
+            const StepOutcome outcome = run(w);
+            times.mark(name.c_str());
+            return outcome;
+        };
+    }
+    env.steps.tables.insert(env.steps.tables.begin(), {"the window and the banner", [&times](TwMain&) {
+                                                           times.mark("the window and the banner");
+                                                           return StepOutcome::Continue;
+                                                       }});
     // Checking an installation asks nothing: an empty data folder starts without the new-user
     // wizard, which could not be left otherwise.
     if (line.quitAfterStart) env.features.newUserWizard = false;
     TwMain wMain(std::move(env));
+    times.mark("main window");
     if (wMain.stopped()) return 0;
     dialogs.setParentWindow(&wMain);
-    QuitWhenPainted quitWhenPainted;
-    if (line.quitAfterStart) wMain.installEventFilter(&quitWhenPainted);
+    FirstPaint firstPaint(times, line.quitAfterStart);
+    wMain.installEventFilter(&firstPaint);
     wMain.show();
     const int status = app.exec();
     return wMain.exitStatus() != 0 ? wMain.exitStatus() : status;

@@ -46,8 +46,13 @@ int WeeklyIndexToEnglish(int metricIndex) {
 std::optional<MeasureFields> MeasureChange(Units from, Units to, const MeasureFields& fields) {
     if (from == to) return std::nullopt;
     const double height = recipes::RoundedValue(fields.height);
-    const double weight = recipes::RoundedValue(fields.weight);
-    const double target = recipes::RoundedValue(fields.target);
+    // Kilograms carry a decimal: 63.7 kg is 140 pounds, where rounding first would give 141.
+    // Pounds are whole, as the page asks for them.
+    const auto mass = [from](const std::string& text) {
+        return from == Units::Metric ? static_cast<double>(recipes::PlainValue(text)) : recipes::RoundedValue(text);
+    };
+    const double weight = mass(fields.weight);
+    const double target = mass(fields.target);
     const double waist = recipes::QuantityValue(fields.waist);
 
     MeasureFields converted;
@@ -68,6 +73,34 @@ std::optional<MeasureFields> MeasureChange(Units from, Units to, const MeasureFi
         converted.target = FormatWhole1(pounds(target));
         converted.weekly = WeeklyIndexToEnglish(fields.weekly);
     }
+    return converted;
+}
+
+namespace {
+
+template <typename T>
+T Restore(std::optional<TypedMeasures::Kept<T>>& kept, Units from, Units to, const T& shown, const T& converted) {
+    T result = converted;
+    if (kept && kept->units == to && kept->shown == shown) result = kept->other;
+    kept = TypedMeasures::Kept<T>{shown, from, result};
+    return result;
+}
+
+}  // namespace
+
+void TypedMeasures::clear() {
+    m_texts = {};
+    m_weekly.reset();
+}
+
+std::optional<MeasureFields> TypedMeasures::change(Units from, Units to, const MeasureFields& shown) {
+    std::optional<MeasureFields> converted = MeasureChange(from, to, shown);
+    if (!converted) return converted;
+    converted->height = Restore(m_texts[0], from, to, shown.height, converted->height);
+    converted->waist = Restore(m_texts[1], from, to, shown.waist, converted->waist);
+    converted->weight = Restore(m_texts[2], from, to, shown.weight, converted->weight);
+    converted->target = Restore(m_texts[3], from, to, shown.target, converted->target);
+    converted->weekly = Restore(m_weekly, from, to, shown.weekly, converted->weekly);
     return converted;
 }
 

@@ -28,6 +28,7 @@ LoadResult ProfileState::LoadUser(std::string_view name, const PasswordPrompt& a
         m_keptPerson = -1;
         m_loaded = true;
         m_dirty = false;
+        rememberFile();
     }
     return result;
 }
@@ -40,12 +41,28 @@ std::string ProfileState::UserToSave() const {
 SaveResult ProfileState::SaveUser() {
     const std::string base = UserToSave();
     if (!m_loaded || base.empty()) return {false, "No user is loaded; there is no profile to save."};
-    // The file may be spelled in another case than the name (User012._zk for user012).
-    const std::string file = base + std::string(kProfileExtension);
-    const std::string actual = platform::FindFileNoCase(m_folder, file).value_or(file);
-    SaveResult result = profile::SaveUser(m_user, platform::JoinPath(m_folder, actual));
-    if (result.saved) m_dirty = false;
+    SaveResult result = profile::SaveUser(m_user, profilePath());
+    if (result.saved) {
+        m_dirty = false;
+        rememberFile();
+    }
     return result;
+}
+
+std::string ProfileState::profilePath() const {
+    // The file may be spelled in another case than the name (User012._zk for user012).
+    const std::string file = UserToSave() + std::string(kProfileExtension);
+    const std::string actual = platform::FindFileNoCase(m_folder, file).value_or(file);
+    return platform::JoinPath(m_folder, actual);
+}
+
+void ProfileState::rememberFile() {
+    m_fileStamp = platform::StampOf(profilePath());
+}
+
+bool ProfileState::ChangedByAnother() const {
+    if (!m_loaded || UserToSave().empty()) return false;
+    return platform::ChangedSince(m_fileStamp, profilePath());
 }
 
 void ProfileState::EnterMenuMode() {

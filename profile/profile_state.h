@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_stamp.h"
 #include "profile/open_user.h"
 #include "profile/user_rec.h"
 
@@ -62,6 +63,9 @@ public:
     // Writes the loaded profile to UserToSave()'s file. ProfileDirty is cleared only when the
     // file was written.
     SaveResult SaveUser();
+    // Whether the profile's file is no longer what this program loaded or last saved: another
+    // copy of the program saved it since (or removed it). False when no user is loaded.
+    bool ChangedByAnother() const;
 
     // Menu mode borrows CurrentUser ("999", PersonNumber 999) and keeps the user's number for
     // saving the profile and for coming back.
@@ -70,7 +74,11 @@ public:
     bool inMenuMode() const { return m_currentUser == kMenuUser; }
 
 private:
+    std::string profilePath() const;
+    void rememberFile();
+
     std::string m_folder;
+    platform::FileStamp m_fileStamp;
     TUserRec m_user;
     std::string m_currentUser;
     int m_personNumber = -1;

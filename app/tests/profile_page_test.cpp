@@ -8,6 +8,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QAbstractItemView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QDialog>
+#include <QPalette>
+
+#include "app/about_window.h"
 #include "diary/ui/daily_log_page.h"
 #include "app/menu_main.h"
 #include "app/tests/support/harness.h"
@@ -275,6 +282,237 @@ TEST_F(ProfilePageTest, LoadingAnotherUserRefusedByPasswordKeepsTheShownOne) {
     EXPECT_EQ(w.PersonNumber(), 2);
     EXPECT_EQ(p->edName->text(), "Ben");
     EXPECT_FALSE(w.ProfileDirty());
+}
+
+// Switching units and back shows exactly what was typed, whichever units it was typed in.
+TEST_F(ProfilePageTest, UnitRoundTripGivesBackTheTypedValues) {
+    const struct {
+        int typedIn;  // 0 English, 1 Metric
+        const char* height;
+        const char* weight;
+        const char* waist;
+        const char* target;
+        int weekly;
+    } cases[] = {
+        {0, "65", "140", "32 1/4", "141", 8},
+        {0, "67", "151", "33", "", 9},
+        {1, "171", "63.7", "83", "57.3", 22},
+        {1, "165", "68.5", "82", "59", 1},
+    };
+    TwMain& w = start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        Choose(p->edMeasure, c.typedIn);
+        Type(p->edHeight, c.height);
+        Type(p->edWeight, c.weight);
+        Type(p->edWaist, c.waist);
+        Type(p->edTarget, c.target);
+        Choose(p->edweekly, c.weekly);
+        for (int round = 0; round < 2; ++round) {
+            Choose(p->edMeasure, 1 - c.typedIn);
+            Choose(p->edMeasure, c.typedIn);
+            EXPECT_EQ(p->edHeight->text(), c.height);
+            EXPECT_EQ(p->edWeight->text(), c.weight);
+            EXPECT_EQ(p->edWaist->text(), c.waist);
+            EXPECT_EQ(p->edTarget->text(), c.target);
+            EXPECT_EQ(p->edweekly->currentIndex(), c.weekly);
+        }
+    }
+    // What is saved is what is shown, kilos with their decimal.
+    EXPECT_TRUE(w.SaveUser());
+    EXPECT_EQ(Key(h, "profile", "measure"), "Metric");
+    EXPECT_EQ(Key(h, "profile", "height"), "165");
+    EXPECT_EQ(Key(h, "profile", "weight"), "68.5");
+    ASSERT_TRUE(w.LoadUser("user001"));
+    EXPECT_EQ(p->edWeight->text(), "68.5");
+}
+
+TEST_F(ProfilePageTest, EachUnusableFieldIsMarkedAndNamedUnderTheFigures) {
+    const struct {
+        QLineEdit* profile::ui::ProfilePage::*field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {&profile::ui::ProfilePage::edAge, "", "Age must be a whole number from 1 to 120"},
+        {&profile::ui::ProfilePage::edAge, "130", "Age must be a whole number from 1 to 120"},
+        {&profile::ui::ProfilePage::edHeight, "6", "Height must be a number of inches from 24 to 96"},
+        {&profile::ui::ProfilePage::edWeight, "550", "Weight must be a number of pounds from 80 to 500"},
+        {&profile::ui::ProfilePage::edWaist, "", "Waist must be a number of inches from 15 to 80 (32 1/4 is fine)"},
+        {&profile::ui::ProfilePage::edTarget, "1o0",
+         "Target weight must be a number of pounds from 80 to 500, or blank"},
+    };
+    start();
+    const QColor normal = p->edAge->palette().color(QPalette::Base);
+    EXPECT_EQ(p->lbProblem->text(), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        QLineEdit* edit = p->*c.field;
+        const QString before = edit->text();
+        Type(edit, c.text);
+        EXPECT_EQ(p->lbProblem->text(), c.message);
+        EXPECT_NE(edit->palette().color(QPalette::Base), normal);
+        EXPECT_EQ(edit->toolTip(), c.message);
+        Type(edit, before);
+        EXPECT_EQ(p->lbProblem->text(), "");
+        EXPECT_EQ(edit->palette().color(QPalette::Base), normal);
+    }
+    // Several at once: the first is named, the others counted and marked.
+    Type(p->edAge, "x");
+    Type(p->edWaist, "");
+    EXPECT_EQ(p->lbProblem->text(), "Age must be a whole number from 1 to 120 (and 1 more marked)");
+    EXPECT_NE(p->edWaist->palette().color(QPalette::Base), normal);
+    Choose(p->edMeasure, 1);
+    Type(p->edAge, "30");
+    EXPECT_EQ(p->lbProblem->text(), "Waist must be a number of centimetres from 38 to 203");
+    SaveScreenshot(*p->window(), "profile_page_problem");
+}
+
+TEST_F(ProfilePageTest, TargetBelowTheSafeFloorIsWarnedBesideItAndInTheRateList) {
+    TwMain& w = start();  // female, metabolism 1466; losing 1 pound a week gives 966
+    EXPECT_EQ(p->lbCalories->text(), "966");
+    EXPECT_EQ(p->lbFloorWarning->text(), "below the safe minimum of 1,200 calories a day for women");
+    // The open list says which rates give such a target; the chosen item stays "1 pound".
+    const auto listed = [this](int i) {
+        const QVariant note = p->edweekly->itemData(i, profile::ui::ProfilePage::kListedTextRole);
+        return note.isValid() ? note.toString() : p->edweekly->itemText(i);
+    };
+    EXPECT_EQ(listed(1), "1/2 pound");
+    EXPECT_EQ(listed(2), "1 pound (under 1,200 calories)");
+    EXPECT_EQ(listed(13), "10 pounds (under 1,200 calories)");
+    EXPECT_EQ(p->edweekly->currentText(), "1 pound");
+    SaveScreenshot(w, "profile_page_safe_floor");
+    p->edweekly->showPopup();
+    SaveScreenshot(*p->edweekly->view()->window(), "profile_page_weekly_list");
+    p->edweekly->hidePopup();
+
+    Choose(p->edweekly, 1);  // 1216
+    EXPECT_EQ(p->lbCalories->text(), "1216");
+    EXPECT_EQ(p->lbFloorWarning->text(), "");
+
+    Choose(p->edSex, 1);  // a man's floor is higher
+    EXPECT_EQ(p->lbFloorWarning->text(), "below the safe minimum of 1,500 calories a day for men");
+    EXPECT_EQ(listed(1), "1/2 pound (under 1,500 calories)");
+
+    Choose(p->edGainLose, 1);  // gaining
+    EXPECT_EQ(p->lbFloorWarning->text(), "");
+    EXPECT_EQ(listed(2), "1 pound");
+
+    Type(p->edWaist, "");  // no metabolism, no target, nothing to warn about
+    EXPECT_EQ(p->lbFloorWarning->text(), "");
+}
+
+TEST_F(ProfilePageTest, TabGoesDownTheLeftColumnThenTheRight) {
+    TwMain& w = start();
+    w.Output()->setCurrentIndex(TwMain::kPageProfile);
+    std::vector<QString> order;
+    QWidget* at = p->edName;
+    int steps = 0;
+    do {
+        if (p->isAncestorOf(at) && (at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(p)) {
+            order.push_back(at->objectName());
+        }
+        at = at->nextInFocusChain();
+    } while (at != p->edName && ++steps < 1000);
+    const std::vector<QString> expected = {"edName",    "edPassword", "edMeasure",     "edSex",
+                                           "edAge",     "edHeight",   "edWeight",      "edWaist",
+                                           "edActivity", "cbRecalcMetab", "edTarget",  "edGainLose",
+                                           "edweekly",  "edDietType", "edExercise",    "cbCustomize"};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(ProfilePageTest, FieldsStayInPlaceAndTextsFitAtTheDefaultSize) {
+    TwMain& w = start();
+    w.Output()->setCurrentIndex(TwMain::kPageProfile);
+    const QList<QWidget*> fields = {p->edName, p->edAge, p->edHeight, p->edWeight, p->edWaist,
+                                    p->edActivity, p->cbRecalcMetab, p->edTarget, p->edweekly,
+                                    p->edDietType, p->edExercise, p->lbCalories, p->cbCustomize};
+    auto places = [&] {
+        QList<QPoint> r;
+        for (QWidget* f : fields) r.push_back(f->mapTo(&w, QPoint()));
+        return r;
+    };
+    QApplication::processEvents();
+    const QList<QPoint> first = places();
+    Choose(p->edMeasure, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(places(), first) << "units";
+    Choose(p->edMeasure, 0);
+    for (int type = 1; type < p->edDietType->count(); ++type) {
+        Choose(p->edDietType, type);
+        QApplication::processEvents();
+        EXPECT_EQ(places(), first) << "diet type " << type;
+    }
+    Type(p->edAge, "");  // the problem line appears
+    QApplication::processEvents();
+    EXPECT_EQ(places(), first) << "problem line";
+
+    // The page needs no scrolling sideways, and the longest activity level's name is whole in
+    // its field.
+    for (QWidget* up = p->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    }
+    const QString level = "Level 5 - Very High Activity";
+    Choose(p->edActivity, 4);
+    EXPECT_GE(p->edActivity->width(), p->edActivity->fontMetrics().horizontalAdvance(level) + 20);
+    SaveScreenshot(w, "profile_page_default_size");
+}
+
+TEST_F(ProfilePageTest, TitleFollowsTheNameAsItIsTyped) {
+    TwMain& w = start();
+    Type(p->edName, "Bertha");
+    EXPECT_EQ(w.windowTitle(), "Zelko: Bertha");
+}
+
+// Another copy of the program saved the profile after this one loaded it.
+TEST_F(ProfilePageTest, SavingOverAnotherCopysChangeAsksFirst) {
+    const struct {
+        gui::Answer answer;
+        bool saved;
+        const char* nameInFile;
+        const char* nameShown;
+    } cases[] = {
+        {gui::Answer::Yes, true, "Mine", "Mine"},     // keep mine
+        {gui::Answer::No, false, "Theirs", "Theirs"},  // take theirs: loaded again
+        {gui::Answer::Cancel, false, "Theirs", "Mine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        MainHarness local;
+        local.folder.write("user001._zk", ProfileFileText({}));
+        TwMain& w = local.start();
+        profile::ui::ProfilePage* page = w.profilePage();
+        Type(page->edName, "Mine");
+        ASSERT_TRUE(platform::WriteIniString(local.folder.file("user001._zk"), "profile", "name", "Theirs").ok());
+        local.dialogs.answer(c.answer);
+        EXPECT_EQ(w.SaveUser(), c.saved);
+        ASSERT_EQ(local.dialogs.shown().size(), 1u);
+        EXPECT_TRUE(local.dialogs.shown()[0].text.startsWith("Another copy of Zelko! has saved this profile"));
+        EXPECT_EQ(platform::ReadIniString(local.folder.file("user001._zk"), "profile", "name", ""), c.nameInFile);
+        EXPECT_EQ(page->edName->text(), c.nameShown);
+        local.dialogs.clear();
+        if (c.answer == gui::Answer::Cancel) continue;
+        // Once settled, the next save asks nothing.
+        Type(page->edName, "Later");
+        EXPECT_TRUE(w.SaveUser());
+        EXPECT_TRUE(local.dialogs.shown().empty());
+    }
+}
+
+TEST_F(ProfilePageTest, AboutNamesTheDataFolderAndOpensIt) {
+    TwMain& w = start();
+    TwAbout about(&w);
+    auto* folder = about.findChild<QLabel*>("lbDataFolder");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_TRUE(folder->text().contains(QString::fromStdString(h.folder.path()).toHtmlEscaped()));
+    emit folder->linkActivated("x");
+    ASSERT_EQ(h.dialogs.shown().size(), 1u);
+    EXPECT_EQ(h.dialogs.shown()[0].kind, Shown::Kind::Url);
+    EXPECT_EQ(h.dialogs.shown()[0].text, QUrl::fromLocalFile(QString::fromStdString(h.folder.path())).toString());
+    h.dialogs.clear();
+    h.dialogs.setOpenUrlResult(false);  // no file manager: the path is shown instead
+    emit folder->linkActivated("x");
+    ASSERT_EQ(h.dialogs.messages().size(), 1u);
+    EXPECT_TRUE(h.dialogs.messages()[0].endsWith(QString::fromStdString(h.folder.path())));
 }
 
 }  // namespace

@@ -57,6 +57,34 @@ TEST(ProfileState, DirtyOnlyForEditsOutsideLoading) {
     EXPECT_TRUE(state.ProfileDirty());
 }
 
+// Two copies of the program with one profile: each notices the other's save, not its own.
+TEST(ProfileState, NoticesAProfileAnotherCopySaved) {
+    TempFolder dir;
+    dir.write("User012._zk", "[profile]\r\nname=Ann\r\n");
+    ProfileState mine(dir.path());
+    ProfileState theirs(dir.path());
+    EXPECT_FALSE(mine.ChangedByAnother());  // nothing loaded
+    ASSERT_TRUE(mine.LoadUser("12", nullptr, kToday).loaded());
+    ASSERT_TRUE(theirs.LoadUser("12", nullptr, kToday).loaded());
+    EXPECT_FALSE(mine.ChangedByAnother());
+
+    theirs.user().name = "Ann T";
+    ASSERT_TRUE(theirs.SaveUser().saved);
+    EXPECT_FALSE(theirs.ChangedByAnother());  // its own save
+    EXPECT_TRUE(mine.ChangedByAnother());
+
+    // Taking theirs: loading again makes the file mine to save.
+    ASSERT_TRUE(mine.LoadUser("12", nullptr, kToday).loaded());
+    EXPECT_EQ(mine.user().name, "Ann T");
+    EXPECT_FALSE(mine.ChangedByAnother());
+    mine.user().name = "Ann M";
+    ASSERT_TRUE(mine.SaveUser().saved);
+    EXPECT_TRUE(theirs.ChangedByAnother());
+
+    dir.remove("User012._zk");
+    EXPECT_TRUE(mine.ChangedByAnother());
+}
+
 TEST(ProfileState, MenuModeSavesTheKeptUser) {
     TempFolder dir;
     dir.write("user005._zk", "[profile]\r\nname=Ann\r\n");

@@ -2,6 +2,7 @@
 #include "profile/ui/profile_page.h"
 
 #include <QAbstractItemView>
+#include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -9,8 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 #include "diet/diet_plans.h"
 #include "diet/profile_choices.h"
@@ -58,6 +62,36 @@ void ShowLongItems(QComboBox* combo) {
     QObject::connect(combo, &QComboBox::currentTextChanged, combo, &QComboBox::setToolTip);
 }
 
+// The open list of a choice shows an item's kListedTextRole text where it has one; the item's
+// own text (what the closed field shows and the program reads) stays as it is.
+class ListedTextDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant listed = index.data(ProfilePage::kListedTextRole);
+        if (listed.isValid()) option->text = listed.toString();
+    }
+};
+
+// Keeps a label as wide as the widest of the texts it can show, so that the fields beside it
+// stay in place when its text changes.
+void WideEnoughFor(QLabel* label, const std::vector<QString>& texts) {
+    int width = 0;
+    for (const QString& t : texts) width = std::max(width, label->fontMetrics().horizontalAdvance(t));
+    label->setMinimumWidth(width + 2);
+}
+
+QLabel* Warning(QWidget* parent, const char* name) {
+    auto* label = Named(new QLabel(parent), name);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
+    label->setPalette(p);
+    return label;
+}
+
 QLabel* Figure(QWidget* parent, const char* name) {
     auto* label = Named(new QLabel(parent), name);
     QFont f = label->font();
@@ -94,7 +128,10 @@ ProfilePage::ProfilePage(QWidget* parent) : QWidget(parent) {
     edActivity = Named(new QComboBox(gbPersonal), "edActivity");
     Fill(edActivity, diet::ActivityLevelItems());
     edActivity->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    edActivity->setMinimumContentsLength(14);
+    // Wide enough for the longest level's name; the rest of an item is in its tip and in the
+    // open list.
+    edActivity->setMinimumContentsLength(1);
+    edActivity->setMinimumWidth(edActivity->fontMetrics().horizontalAdvance("Level 5 - Very High Activity") + 32);
     ShowLongItems(edActivity);
     cbRecalcMetab = Named(new QPushButton("Recalculate Metabolism", gbPersonal), "cbRecalcMetab");
 
@@ -120,7 +157,8 @@ ProfilePage::ProfilePage(QWidget* parent) : QWidget(parent) {
     edGainLose->addItems({"Lose", "Gain"});
     edweekly = Named(new QComboBox(gbGoals), "edweekly");
     edweekly->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    edweekly->setMinimumContentsLength(9);
+    edweekly->setMinimumContentsLength(8);
+    edweekly->view()->setItemDelegate(new ListedTextDelegate(edweekly));
     lbWeeklyUnit = Named(new QLabel(gbGoals), "lbWeeklyUnit");
     lbDietType = Named(new gui::ClickLabel("Type of Diet:", gbGoals), "lbDietType");
     edDietType = Named(new QComboBox(gbGoals), "edDietType");
@@ -139,6 +177,15 @@ ProfilePage::ProfilePage(QWidget* parent) : QWidget(parent) {
     lbChangeUnit = Named(new QLabel(gbGoals), "lbChangeUnit");
     lbWeeks = Figure(gbGoals, "lbWeeks");
     cbCustomize = Named(new QPushButton("customize diet settings...", gbGoals), "cbCustomize");
+    lbFloorWarning = Warning(gbGoals, "lbFloorWarning");
+    lbFloorWarning->setWordWrap(true);
+    lbFloorWarning->setMinimumHeight(lbFloorWarning->fontMetrics().lineSpacing() * 2 + 2);
+    lbFloorWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbProblem = Warning(gbGoals, "lbProblem");
+    lbProblem->setWordWrap(true);
+    // Two lines are kept for it, so that the button below does not jump when it appears.
+    lbProblem->setMinimumHeight(lbProblem->fontMetrics().lineSpacing() * 2 + 2);
+    lbProblem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* weeklyRow = new QHBoxLayout;
     weeklyRow->setContentsMargins(0, 0, 0, 0);
@@ -164,19 +211,95 @@ ProfilePage::ProfilePage(QWidget* parent) : QWidget(parent) {
     goals->addItem(new QSpacerItem(0, 10));
     goals->addRow("You use up:", lbMetabolism);
     goals->addRow(lbTargetCaption, lbCalories);
+    goals->addRow(QString(), lbFloorWarning);
     goals->addRow(lbChangeWord, changeRow);
     goals->addRow("Weeks to reach your target:", lbWeeks);
+    goals->addRow(lbProblem);
     goals->addRow(QString(), cbCustomize);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(gbPersonal, 1, Qt::AlignTop);
     layout->addWidget(gbGoals, 1, Qt::AlignTop);
 
+    // Labels whose text changes with the units or the diet type keep the width of their widest
+    // text: the fields beside them do not move.
+    const diet::FieldLabels& english = diet::LabelsFor(diet::Units::English);
+    const diet::FieldLabels& metric = diet::LabelsFor(diet::Units::Metric);
+    WideEnoughFor(lbHeight, {gui::toQt(english.height), gui::toQt(metric.height)});
+    WideEnoughFor(lbWeight, {gui::toQt(english.weight), gui::toQt(metric.weight)});
+    WideEnoughFor(lbWaist, {gui::toQt(english.waist), gui::toQt(metric.waist)});
+    // "pounds per week" takes two lines beside the list, as its caption does.
+    lbWeeklyUnit->setWordWrap(true);
+    WideEnoughFor(lbWeeklyUnit, {"pounds per", "kilos per"});
+    WideEnoughFor(lbChangeWord, {"you will lose:", "you will gain:"});
+    std::vector<QString> targetCaptions;
+    for (const diet::DietType& type : diet::DietTypes()) targetCaptions.push_back(gui::toQt(type.targetCaption));
+    WideEnoughFor(lbTargetCaption, targetCaptions);
+    for (QLabel* hint : {lbHeightHint, lbWeightHint, lbWaistHint}) {
+        hint->setMinimumHeight(hint->fontMetrics().lineSpacing() * 2 + 2);
+        hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    // Tab goes down the left column, then down the right one.
+    QWidget* const order[] = {edName,   edPassword, edMeasure,  edSex,      edAge,       edHeight,
+                              edWeight, edWaist,    edActivity, cbRecalcMetab, edTarget, edGainLose,
+                              edweekly, edDietType, edExercise, cbCustomize};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+
     setUnits(false, 2);
+}
+
+QLineEdit* ProfilePage::fieldOf(diet::CheckedField field) const {
+    switch (field) {
+        case diet::CheckedField::Age: return edAge;
+        case diet::CheckedField::Height: return edHeight;
+        case diet::CheckedField::Weight: return edWeight;
+        case diet::CheckedField::Waist: return edWaist;
+        case diet::CheckedField::Target: return edTarget;
+    }
+    return edAge;
+}
+
+void ProfilePage::showProblems(const std::vector<diet::FieldProblem>& problems) {
+    for (QLineEdit* edit : {edAge, edHeight, edWeight, edWaist, edTarget}) {
+        edit->setPalette(QPalette());
+        edit->setToolTip(QString());
+    }
+    for (const diet::FieldProblem& problem : problems) {
+        QLineEdit* edit = fieldOf(problem.field);
+        QPalette marked = edit->palette();
+        marked.setColor(QPalette::Base, QColor(0xff, 0xe4, 0xe4));
+        edit->setPalette(marked);
+        edit->setToolTip(gui::toQt(problem.message));
+    }
+    QString line;
+    if (!problems.empty()) {
+        line = gui::toQt(problems.front().message);
+        if (problems.size() > 1) line += QString(" (and %1 more marked)").arg(problems.size() - 1);
+    }
+    lbProblem->setText(line);
+}
+
+void ProfilePage::setFloorWarning(const QString& warning) {
+    lbFloorWarning->setText(warning);
+}
+
+void ProfilePage::markWeeklyRates(const std::vector<bool>& belowFloor, diet::Sex sex) {
+    const QSignalBlocker block(edweekly);
+    for (int i = 0; i < edweekly->count(); ++i) {
+        const bool below = static_cast<size_t>(i) < belowFloor.size() && belowFloor[static_cast<size_t>(i)];
+        const QString listed = gui::toQt(diet::WeeklyRateItemText(m_units, i, below, sex));
+        edweekly->setItemData(i, below ? QVariant(listed) : QVariant(), kListedTextRole);
+        edweekly->setItemData(i, below ? QVariant(listed) : QVariant(), Qt::ToolTipRole);
+        edweekly->setItemData(i, below ? QVariant(QColor(0xb0, 0x00, 0x20)) : QVariant(), Qt::ForegroundRole);
+    }
 }
 
 void ProfilePage::setUnits(bool metric, int weeklyIndex) {
     const diet::Units units = metric ? diet::Units::Metric : diet::Units::English;
+    m_units = units;
     const diet::FieldLabels& labels = diet::LabelsFor(units);
     lbHeight->setText(gui::toQt(labels.height));
     lbHeightHint->setText(gui::toQt(labels.heightHint));

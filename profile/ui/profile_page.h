@@ -4,6 +4,10 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
+
+#include "diet/profile_checks.h"
+#include "diet/unit_switch.h"
 
 class QComboBox;
 class QGroupBox;
@@ -27,6 +31,18 @@ class ProfilePage final : public QWidget {
     void setUnits(bool metric, int weeklyIndex);
     // Shows the diet type's target caption ("Target calories per day:").
     void setTargetCaption(const QString& caption);
+    // Marks the fields that have a problem (each with its message as tip) and names the first
+    // one on the line under the figures; an empty list clears every mark.
+    void showProblems(const std::vector<diet::FieldProblem>& problems);
+    // The warning beside the calorie target ("below the safe minimum of ..."), empty for none.
+    void setFloorWarning(const QString& warning);
+    // The text an item shows in the open list of a choice, where it differs from the item's.
+    static constexpr int kListedTextRole = Qt::UserRole + 1;
+    // Notes the weekly-rate items whose rate gives a target under the safe floor: the open list
+    // says so ("2 pounds (under 1,200 calories)") and shows them in red.
+    void markWeeklyRates(const std::vector<bool>& belowFloor, diet::Sex sex);
+    // The field that shows a checked value.
+    QLineEdit* fieldOf(diet::CheckedField field) const;
 
   signals:
     // The units changed; equivalent is the caption of the weekly change in the new units
@@ -71,6 +87,14 @@ class ProfilePage final : public QWidget {
     QLabel* lbChangeUnit;
     QLabel* lbWeeks;
     QPushButton* cbCustomize;  // "customize diet settings..."
+    QLabel* lbFloorWarning;    // beside the calorie target
+    QLabel* lbProblem;         // under the figures: what is wrong with a field
+
+    // The measured values as typed, so that switching units and back shows them again.
+    diet::TypedMeasures typedMeasures;
+
+  private:
+    diet::Units m_units = diet::Units::English;
 };
 
 }  // namespace zelko::profile::ui
