@@ -83,6 +83,7 @@ TwMain::TwMain(MainEnvironment env, QWidget* parent)
     buildMenus();
     connectProfileFields();
     connectLogSettings();
+    connectToolWindows();
     connectDailyLog();
     datasets::SetTerminateHandler([this] { onTerminateRequest(); });
     FormCreate();

@@ -15,6 +15,7 @@
 
 #include "app/main_tables.h"
 #include "app/startup_steps.h"
+#include "catalogue/food_adding.h"
 #include "diet/compute.h"
 #include "diet/goal_settings.h"
 #include "platform/settings_store.h"
@@ -67,17 +68,17 @@ class ToolsPage;
 struct Features {
     bool newUserWizard = true;   // File / New User; the wizard at the first start
     bool openUser = true;        // File / Open User; also after a refused password at start-up
-    bool printing = false;       // File / Print..., Print Blank Daily Log
+    bool printing = true;       // File / Print..., Print Blank Daily Log
     bool logEditing = true;      // the Edit menu
     bool menus = false;          // menu mode, Paste from Menu, Import and Export Menu
-    bool foodDatabase = false;
-    bool exerciseDatabase = false;
-    bool graphs = false;
-    bool recipes = false;
+    bool foodDatabase = true;
+    bool exerciseDatabase = true;
+    bool graphs = true;
+    bool recipes = true;
     bool logSettings = true;  // Daily Log Settings
-    bool calendar = false;
+    bool calendar = true;
     bool dietSettings = true;  // "customize diet settings...", the goal window
-    bool nutrientProfile = false;
+    bool nutrientProfile = true;
 };
 
 // What the main window is given by the program (or by a test).
@@ -225,6 +226,21 @@ class TwMain final : public QMainWindow {
     // The entry kind whose lines the food grid shows (0 when it shows none).
     int filledKind() const { return m_filledKind; }
 
+    // The windows of the other areas. The food selector: Tools "&Food Database" (browsing), and
+    // "Food List" / "&Add Food Item" from the selected daily-log row (searching, replacing a typed
+    // name); the exercise list; the recipe builder; the graphs (their settings come back in the profile); the
+    // calendar (the picked day is shown); the Nutrient Profile (after File/Save); File/Print by
+    // the page shown, and the blank daily log.
+    void FoodDatabaseClick();
+    void FoodListClick();
+    void ExerciseListClick();
+    void RecipesClick();
+    void GraphsClick();
+    void CalendarClick();
+    void NutrientProfileClick();
+    void PrintClick();
+    void PrintBlankClick();
+
     // Tools / Daily Log Settings: the settings window, modal, on a copy of the profile.
     void LogSettingsClick();
     // The ChangeFoods picture: the column chooser on the loaded profile itself.
@@ -301,6 +317,10 @@ class TwMain final : public QMainWindow {
     void reportStoreFailure(const platform::IoResult& result);
     void selectLogTab(std::intptr_t param);
     void connectLogSettings();
+    void connectToolWindows();
+    void showFoodSelector(std::string_view mode, std::string_view startText, catalogue::ReplaceTarget target);
+    // Rows were copied into the favourites: the open food selector or exercise list reloads them.
+    void tellListWindows();
     // ChangeFoods shows and hides with the day totals.
     void updateChangeFoods();
     // The daily log: its signals, the grids' cell edits, the tab captions of the Edit commands.

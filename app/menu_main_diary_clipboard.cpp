@@ -192,6 +192,7 @@ void TwMain::CopyToListClick() {
     const diary::ListCopyResult result = exercise ? diary::AddToExerciseList(m_tables.dbExercise(), plan.exercises)
                                                   : diary::AddToFavorites(m_tables.dbFavorites(), plan.foods);
     if (!result.message.empty()) dialogs().showMessage(gui::MessageKind::Warning, gui::toQt(result.message));
+    if (!result.numbers.empty()) tellListWindows();
 }
 
 }  // namespace zelko::app

@@ -7,11 +7,15 @@
 #include <QTabBar>
 
 #include "app/menu_main.h"
+#include "app/tools_page.h"
 #include "catalogue/nutrient_list.h"
 #include "catalogue/ui/ex_sel.h"
 #include "catalogue/ui/food_sel.h"
+#include "datasets/UTzFDS.h"
+#include "datasets/UTzMDS.h"
 #include "diary/entry_kinds.h"
 #include "diary/ui/daily_log_page.h"
+#include "diet/ui/plan_page.h"
 #include "gui/dialogs.h"
 #include "gui/string_grid.h"
 #include "gui/text_convert.h"

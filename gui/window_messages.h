@@ -17,6 +17,9 @@ inline constexpr int MSG_REBUILD_COLUMNS = 1028;        // rebuild the food-grid
 inline constexpr int MSG_REFRESH_LOG_DISPLAY = 1029;    // refill the current tab from the day table
 inline constexpr int MSG_PROFILE_FROM_SELECTOR = 1030;  // lParam: const profile::TUserRec* to copy
 inline constexpr int MSG_SETTINGS_APPLIED = 1040;       // lParam: const profile::TUserRec* to copy
+// To the food selector and the exercise list (the number the main window takes as MSG_LOG_CHANGED):
+// rows were copied into the favourites.
+inline constexpr int MSG_FAVORITES_CHANGED = 1025;
 
 // The wParam of MSG_SHOW_LOG_TAB that names the tab captioned "Exercise".
 inline constexpr std::intptr_t kExerciseTabParam = 10;

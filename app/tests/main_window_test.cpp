@@ -48,11 +48,11 @@ TEST(MainWindow, CommandsOfLaterPartsAreThereButDisabled) {
     h.folder.write("user001._zk", ProfileFileText({}));
     TwMain& w = h.start();
     const MainActions& a = w.actions();
-    for (QAction* action : {a.print, a.printBlank, a.printBlankPocket, a.foodDatabase, a.exerciseDatabase,
-                            a.graphs, a.vitamins, a.menuBuilder, a.recipes}) {
+    for (QAction* action : {a.printBlankPocket, a.vitamins, a.menuBuilder}) {
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
-    for (QAction* action : {a.newUser, a.openUser, a.save, a.exit, a.helpContents, a.about, a.logSettings}) {
+    for (QAction* action : {a.newUser, a.openUser, a.save, a.exit, a.helpContents, a.about, a.logSettings,
+                            a.printBlank, a.foodDatabase, a.exerciseDatabase, a.graphs, a.recipes}) {
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
     }
     EXPECT_FALSE(a.importMenu->isVisible());
@@ -62,17 +62,17 @@ TEST(MainWindow, CommandsOfLaterPartsAreThereButDisabled) {
         for (QAction* action : a.edit) {
             // The daily log's own commands work on its page; those of windows still to come do not.
             const QString name = action->objectName();
-            const bool later = name == "acAddFood" || name == "acAddFromFoodList" || name == "acPasteFromMenu";
+            const bool later = name == "acPasteFromMenu";
             const bool expected = page == TwMain::kPageDailyLog && !later && name != "acUndo";
             EXPECT_EQ(action->isEnabled(), expected) << page << name.toStdString();
         }
     }
     ToolsPage* tools = w.toolsPage();
-    for (QPushButton* b : {tools->btFoodDatabase, tools->btExerciseDatabase, tools->btGraphs,
-                           tools->btRecipes, tools->btMenuBuilder}) {
-        EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(tools->btMenuBuilder->isEnabled());
+    for (QPushButton* b : {tools->btSettings, tools->btFoodDatabase, tools->btExerciseDatabase, tools->btGraphs,
+                           tools->btRecipes}) {
+        EXPECT_TRUE(b->isEnabled());
     }
-    EXPECT_TRUE(tools->btSettings->isEnabled());
     // Mnemonics and shortcuts of the commands that work.
     EXPECT_EQ(a.save->text(), "&Save");
     EXPECT_EQ(a.save->shortcut(), QKeySequence(QKeySequence::Save));
@@ -96,10 +96,9 @@ TEST(MainWindow, PageChangesEnablePrintAndTheEditMenu) {
         ASSERT_EQ(w.Output()->currentIndex(), c.page);
         EXPECT_EQ(w.actions().print->isEnabled(), c.print) << c.page;
         for (QAction* action : w.actions().edit) {
-            // Paste from Menu needs menus too, the food item commands the selector, Undo a change.
+            // Paste from Menu needs menus too, Undo a change.
             const QString name = action->objectName();
-            const bool expected = c.edit && name != "acPasteFromMenu" && name != "acAddFood" &&
-                                  name != "acAddFromFoodList" && name != "acUndo";
+            const bool expected = c.edit && name != "acPasteFromMenu" && name != "acUndo";
             EXPECT_EQ(action->isEnabled(), expected) << c.page << action->objectName().toStdString();
         }
     }
@@ -171,7 +170,7 @@ TEST(MainWindow, DatePanelStepsDayByDay) {
         EXPECT_EQ(log->lbDate->text(), s.date);
     }
     EXPECT_EQ(w.CurrentDate(), h.clock.today());
-    EXPECT_FALSE(log->btCalendar->isEnabled());
+    EXPECT_TRUE(log->btCalendar->isEnabled());
 }
 
 TEST(MainWindow, HelpContentsOpensTheHelpPagesInTheBrowser) {

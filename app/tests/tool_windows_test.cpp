@@ -15,11 +15,13 @@
 
 #include "app/startup_steps.h"
 #include "app/tests/support/harness.h"
+#include "app/tools_page.h"
 #include "catalogue/ui/food_sel.h"
 #include "catalogue/ui/result_model.h"
 #include "diary/ui/daily_log_page.h"
 #include "gui/string_grid.h"
 #include "reports/ui/w_calendar.h"
+#include "recipes/ui/f_recipes.h"
 #include "reports/ui/wGraph2.h"
 
 namespace zelko::app {
@@ -116,14 +118,9 @@ TEST(ToolWindows, ACalendarPickShowsThatDay) {
         auto* days = calendar->findChild<QTableWidget*>();
         EXPECT_NE(days, nullptr);
         if (!days) return int(QDialog::Rejected);
-        // The row of the 2nd of the month shown (March 2024).
-        for (int row = 0; row < days->rowCount(); ++row) {
-            const QTableWidgetItem* item = days->item(row, 0);
-            if (item && item->text().contains(" 2") && !item->text().contains("2 ") ) {
-                emit days->cellDoubleClicked(row, 0);
-                break;
-            }
-        }
+        // The calendar lists the month shown (March 2024) a day a row: the 2nd.
+        EXPECT_EQ(days->rowCount(), 31);
+        emit days->cellDoubleClicked(1, 0);
         return d.result();
     });
     QTest::mouseClick(w->dailyLogPage()->btCalendar, Qt::LeftButton);
@@ -146,6 +143,22 @@ TEST(ToolWindows, GraphSettingsComeBackInTheProfile) {
     // The graph fills in the settings a new profile lacks (its dates); the profile is marked
     // changed so they are saved.
     EXPECT_TRUE(w->ProfileDirty());
+}
+
+TEST(ToolWindows, TheRecipeBuilderOpensFromTheToolsPage) {
+    MainHarness h;
+    TwMain* w = Start(h);
+    if (!w) GTEST_SKIP() << *CatalogueMissingReason();
+    QString title;
+    h.dialogs.onDialog([&](QDialog& d) {
+        EXPECT_NE(dynamic_cast<recipes::ui::TwRecipes*>(&d), nullptr);
+        title = d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    w->Output()->setCurrentIndex(TwMain::kPageTools);
+    QTest::mouseClick(w->toolsPage()->btRecipes, Qt::LeftButton);
+    EXPECT_TRUE(h.dialogs.scriptUsedUp());
+    EXPECT_EQ(title, "Recipes");
 }
 
 TEST(ToolWindows, TheDailyLogPrintsAsAPdfWithTheDayJustTyped) {

@@ -22,11 +22,6 @@
 #include "recipes/number_readers.h"
 
 namespace zelko::catalogue::ui {
-namespace {
-
-constexpr int kFavoritesChanged = 1025;
-
-}  // namespace
 
 TwExercise::TwExercise(gui::DialogService& dialogs, platform::AppSettingsStore* store, QWidget* parent)
     : QWidget(parent, Qt::Window), m_dialogs(dialogs), m_store(store) {
@@ -190,7 +185,7 @@ void TwExercise::DeleteClick() {
 
 void TwExercise::customEvent(QEvent* event) {
     if (event->type() != gui::WindowMessageEvent::eventType()) return QWidget::customEvent(event);
-    if (static_cast<gui::WindowMessageEvent*>(event)->message() != kFavoritesChanged) return;
+    if (static_cast<gui::WindowMessageEvent*>(event)->message() != gui::MSG_FAVORITES_CHANGED) return;
     FillFavorites();
     event->accept();
 }

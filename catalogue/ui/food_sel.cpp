@@ -38,10 +38,9 @@ namespace {
 constexpr int kSearchPage = 0;
 constexpr int kBrowsePage = 1;
 constexpr int kFavoritesPage = 2;
-// Messages of the recipe builder and the main window's note that favourites were added.
+// Messages to the recipe builder.
 constexpr int kRecipeBeforeAdding = 1026;
 constexpr int kRecipeAfterAdding = 1027;
-constexpr int kFavoritesChanged = 1025;
 constexpr std::intptr_t kLogChangedByFoods = 10;
 constexpr int kTypingPauseMs = 250;
 
@@ -571,7 +570,7 @@ void TwFoods::GridWidthsReleased(QTableView* grid) {
 void TwFoods::customEvent(QEvent* event) {
     if (event->type() != gui::WindowMessageEvent::eventType()) return QWidget::customEvent(event);
     const auto* message = static_cast<gui::WindowMessageEvent*>(event);
-    if (message->message() != kFavoritesChanged) return;
+    if (message->message() != gui::MSG_FAVORITES_CHANGED) return;
     if (lbGroups->currentRow() == 0) lbGroupsChange();
     event->accept();
 }
