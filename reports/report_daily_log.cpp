@@ -96,17 +96,21 @@ class DailyLogWriter {
         p.line(10, 40, 210, 40);
         p.line(220, 40, 260, 40);
         p.line(270, 40, 350, 40);
-        captions(33);
+        captions(33, 45);
         for (std::size_t c = 0; c < m_fields.size(); ++c) {
             const ColumnPlace at = PlaceOfColumn(int(c));
             page(at.part).line(at.x, 40, at.x + 25, 40);
         }
     }
 
-    void captions(int y) {
+    // Captions over the columns rise from their baseline; the ones under the day's totals slant
+    // downwards instead, or they would be written over the totals.
+    static constexpr int kCaptionDrop = 24;
+
+    void captions(int y, int angle) {
         for (std::size_t c = 0; c < m_fields.size(); ++c) {
             const ColumnPlace at = PlaceOfColumn(int(c));
-            page(at.part).rotatedText(at.x + 8, y, 7, c < m_in.captions.size() ? m_in.captions[c] : m_fields[c]);
+            page(at.part).rotatedText(at.x + 8, y, 7, c < m_in.captions.size() ? m_in.captions[c] : m_fields[c], angle);
         }
     }
 
@@ -154,7 +158,8 @@ class DailyLogWriter {
         page().text(150, m_y, 9, "Total for Day  >>");
         totalsLine(totals.day);
         m_y += 16;
-        captions(m_y);
+        captions(m_y, -45);
+        m_y += kCaptionDrop;  // what follows starts below the slanted captions
     }
 
     void foodRow(const DiaryRow& row, const TDatabaseObject& list) {

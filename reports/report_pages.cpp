@@ -21,8 +21,8 @@ void ReportPage::clippedText(int x, int y, double size, int right, int bottom, s
     m_drawing.text(std::move(text), {x, y}, ReportFont(size)).clip = Box{x, y, right, bottom};
 }
 
-void ReportPage::rotatedText(int x, int y, double size, std::string text) {
-    m_drawing.text(std::move(text), {x, y}, ReportFont(size)).angle = 45;
+void ReportPage::rotatedText(int x, int y, double size, std::string text, int angle) {
+    m_drawing.text(std::move(text), {x, y}, ReportFont(size)).angle = angle;
 }
 
 void ReportPage::line(int x1, int y1, int x2, int y2) {

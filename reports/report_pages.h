@@ -29,7 +29,8 @@ class ReportPage {
     // Drawn at (x, y), cut off outside the box from there to (right, bottom).
     void clippedText(int x, int y, double size, int right, int bottom, std::string text);
     // Turned 45° counter-clockwise around its top-left corner.
-    void rotatedText(int x, int y, double size, std::string text);
+    // Text slanted by angle degrees (counter-clockwise; negative slants downwards).
+    void rotatedText(int x, int y, double size, std::string text, int angle = 45);
     void line(int x1, int y1, int x2, int y2);
     void box(int x1, int y1, int x2, int y2, Colour colour);
 
