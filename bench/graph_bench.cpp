@@ -58,7 +58,7 @@ fs::path Folder() {
 
 std::string DayText(int d) {
     const Date date = AddDays(kFirst, d);
-    char text[12];
+    char text[16];
     std::snprintf(text, sizeof text, "%04d%02u%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
     return text;
 }
@@ -225,7 +225,7 @@ void BM_CalendarMonth_Sqlite(benchmark::State& state) {
     Sql();
     int m = 0;
     for (auto _ : state) {
-        char first[12], last[12];
+        char first[16], last[16];
         const unsigned mm = unsigned(m++ % 12 + 1);
         std::snprintf(first, sizeof first, "2022%02u01", mm);
         std::snprintf(last, sizeof last, "2022%02u31", mm);
