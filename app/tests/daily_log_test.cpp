@@ -36,15 +36,11 @@ using gui::StringGrid;
 // Default columns of a new profile: cal, fat, chol, sodium, carb, sugar, fiber, prot.
 constexpr int kCalCol = 4;
 
+// The main window on the shipped catalogue, showing the Daily Log.
 TwMain* Start(MainHarness& h) {
-    if (CatalogueMissingReason()) return nullptr;
-    EXPECT_TRUE(SeedWithShippedFiles(h.folder.path()));
-    h.folder.write("user001._zk", ProfileFileText({}));
-    h.steps = DefaultStartupSteps();
-    TwMain& w = h.start();
-    EXPECT_FALSE(w.stopped());
-    w.Output()->setCurrentIndex(TwMain::kPageDailyLog);
-    return &w;
+    TwMain* w = h.startWithCatalogue();
+    if (w) w->Output()->setCurrentIndex(TwMain::kPageDailyLog);
+    return w;
 }
 
 // What the user types into a cell (the editor's commit).

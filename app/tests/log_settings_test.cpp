@@ -33,15 +33,7 @@ void Tick(QCheckBox* box) {
 }
 
 // A main window on the shipped catalogue with one user; skips the test without a catalogue.
-TwMain* Start(MainHarness& h) {
-    if (CatalogueMissingReason()) return nullptr;
-    EXPECT_TRUE(SeedWithShippedFiles(h.folder.path()));
-    h.folder.write("user001._zk", ProfileFileText({}));
-    h.steps = DefaultStartupSteps();
-    TwMain& w = h.start();
-    EXPECT_FALSE(w.stopped());
-    return &w;
-}
+TwMain* Start(MainHarness& h) { return h.startWithCatalogue(); }
 
 TEST(LogSettings, SaveChangesTheRecordTheFileAndTheLog) {
     MainHarness h;

@@ -32,15 +32,11 @@ using gui::StringGrid;
 
 constexpr int kCalCol = 4;  // the first nutrient column of a new profile: calories
 
+// The main window on the shipped catalogue, showing the Daily Log.
 TwMain* Start(MainHarness& h) {
-    if (CatalogueMissingReason()) return nullptr;
-    EXPECT_TRUE(SeedWithShippedFiles(h.folder.path()));
-    h.folder.write("user001._zk", ProfileFileText({}));
-    h.steps = DefaultStartupSteps();
-    TwMain& w = h.start();
-    EXPECT_FALSE(w.stopped());
-    w.Output()->setCurrentIndex(TwMain::kPageDailyLog);
-    return &w;
+    TwMain* w = h.startWithCatalogue();
+    if (w) w->Output()->setCurrentIndex(TwMain::kPageDailyLog);
+    return w;
 }
 
 void Type(StringGrid* grid, int col, int row, const QString& text) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QTest>
 
+#include "app/startup_steps.h"
+
 namespace zelko::app::testing {
 std::chrono::year_month_day TestToday() {
     using namespace std::chrono;
@@ -37,6 +39,16 @@ TwMain& MainHarness::start() {
 void MainHarness::close() {
     if (m_window) m_window->close();
     m_window.reset();
+}
+
+TwMain* MainHarness::startWithCatalogue() {
+    if (CatalogueMissingReason()) return nullptr;
+    EXPECT_TRUE(SeedWithShippedFiles(folder.path()));
+    folder.write("user001._zk", ProfileFileText({}));
+    steps = DefaultStartupSteps();
+    TwMain& w = start();
+    EXPECT_FALSE(w.stopped());
+    return &w;
 }
 
 }  // namespace zelko::app::testing

@@ -54,6 +54,9 @@ class MainHarness {
     // start-up stopped.
     TwMain& start();
     TwMain* window() const { return m_window.get(); }
+    // Starts on a data folder seeded with the shipped catalogue and one user (user001) through
+    // the program's own table steps; nullptr without a built catalogue (the test then skips).
+    TwMain* startWithCatalogue();
     // Closes the window as the user would (the close request and close run) and frees it.
     void close();
 
