@@ -170,7 +170,11 @@ MenuFileRead ReadMenuText(std::string_view bytes, const std::vector<diary::Field
         record.numbers.resize(layout.size());
         for (std::size_t i = 1; i < layout.size(); ++i) {
             const diary::FieldInfo& f = layout[i];
-            std::string value(Trim(recipes::UnescapeText(pieces[i])));
+            // Control characters would make the record look damaged to the diary's repair.
+            std::string value = recipes::UnescapeText(pieces[i]);
+            for (char& c : value)
+                if (static_cast<unsigned char>(c) < 32) c = ' ';
+            value = std::string(Trim(value));
             if (f.name == "date") {
                 if (!IsMenuDayDate(value))
                     return Refuse(Entry(k) + "has the date \"" + value + "\", which is no menu day (1 to 31 January).");
@@ -179,9 +183,6 @@ MenuFileRead ReadMenuText(std::string_view bytes, const std::vector<diary::Field
                 if (int(value.size()) > f.length)
                     return Refuse(Entry(k) + "has a " + f.name + " longer than " + std::to_string(f.length) +
                                   " characters.");
-                // Control characters would make the record look damaged to the diary's repair.
-                for (char& c : value)
-                    if (static_cast<unsigned char>(c) < 32) c = ' ';
                 record.texts[i] = value;
             } else if (f.type == 'N' || f.type == 'F') {
                 const std::optional<double> number = StrictNumber(value);
@@ -191,7 +192,9 @@ MenuFileRead ReadMenuText(std::string_view bytes, const std::vector<diary::Field
                 if (!diary::FitsField(*number, f.length, f.decimals))
                     return Refuse(Entry(k) + "has " + value + " for " + f.name + ", which does not fit the field (at most " +
                                   NumberText(diary::FieldMaximum(f.length, f.decimals), f.decimals) + ").");
-                record.numbers[i] = *number;
+                // The field keeps this many decimals; the rest would be lost on the way in anyway.
+                const double scale = std::pow(10.0, f.decimals);
+                record.numbers[i] = std::nearbyint(*number * scale) / scale;
                 if (f.name == "index") record.index = int(*number);
             }
         }

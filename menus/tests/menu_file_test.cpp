@@ -55,7 +55,7 @@ protected:
     }
     // A menu record's line: every value 0 but those given.
     std::string entry(const std::string& date, const std::string& index, const std::string& desc = "Apple",
-                      const std::string& cal = "52") {
+                      const std::string& cal = "52", const std::string& count = "1") {
         std::string line;
         for (const diary::FieldInfo& f : diary::FieldsOf(diary())) {
             if (f.name == "person") continue;
@@ -65,6 +65,7 @@ protected:
             if (f.name == "subindex") v = "1";
             if (f.name == "desc") v = desc;
             if (f.name == "cal") v = cal;
+            if (f.name == "count") v = count;
             line += "#!#" + v;
         }
         return line;
@@ -179,6 +180,18 @@ TEST_F(MenuFileTest, BadFilesAreRefusedWithAClearMessage) {
     EXPECT_EQ(ListMenus(diary()), (std::vector<MenuListEntry>{{1, "Existing"}}));
     diary().close();
     EXPECT_EQ(readBytes(path("diary.dbf")), before);
+}
+
+TEST_F(MenuFileTest, ValuesAreReadAsTheDiaryWouldKeepThem) {
+    const std::vector<diary::FieldInfo> layout = diary::FieldsOf(diary());
+    const MenuFileRead read = ReadMenuText(menuFile({entry("19010101", "1", "Tea#13#10with#09milk", "12.34", "1.234")}), layout);
+    ASSERT_TRUE(read.ok) << read.message;
+    const MenuFileRecord& r = read.menu.records.at(0);
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (layout[i].name == "desc") EXPECT_EQ(r.texts[i], "Tea  with milk");
+        if (layout[i].name == "count") EXPECT_EQ(r.numbers[i], 1.23);
+        if (layout[i].name == "cal") EXPECT_EQ(r.numbers[i], 12.3);
+    }
 }
 
 TEST_F(MenuFileTest, AFileWithoutEntriesIsAnEmptyMenu) {
