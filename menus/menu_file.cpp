@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kTagTAG1 = 1;
 
-bool IsFileKind(int index) {
-    return diary::IsMealIndex(index) || index == diary::kPersonal ||
-           (index >= diary::kFirstMealNote && index <= diary::kLastMealNote);
-}
-
 }  // namespace
 
 MenuFileContent MenuOfDiary(TTzDbf& diary, int menu, std::string_view title) {
@@ -35,7 +30,7 @@ MenuFileContent MenuOfDiary(TTzDbf& diary, int menu, std::string_view title) {
         MenuFileRecord record;
         record.date = row.text(date);
         record.index = int(row.number(index));
-        if (int(row.number(person)) != diary::kMenuPerson || !MenuDayOfDate(record.date) || !IsFileKind(record.index))
+        if (int(row.number(person)) != diary::kMenuPerson || !MenuDayOfDate(record.date) || !IsMenuFileKind(record.index))
             return true;
         record.texts.resize(layout.size());
         record.numbers.resize(layout.size());

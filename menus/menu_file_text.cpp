@@ -37,11 +37,6 @@ std::optional<double> StrictNumber(std::string_view text) {
     return value;
 }
 
-bool IsMenuKind(int index) {
-    return diary::IsMealIndex(index) || index == diary::kPersonal ||
-           (index >= diary::kFirstMealNote && index <= diary::kLastMealNote);
-}
-
 // A day of January: "yyyy01dd" with dd 01-31.
 bool IsMenuDayDate(std::string_view date) {
     if (date.size() != 8) return false;
@@ -61,6 +56,11 @@ std::string NumberText(double x, int decimals) {
 }
 
 }  // namespace
+
+bool IsMenuFileKind(int index) {
+    return diary::IsMealIndex(index) || index == diary::kPersonal ||
+           (index >= diary::kFirstMealNote && index <= diary::kLastMealNote);
+}
 
 std::string EncodeNote(std::string_view text) {
     std::string out;
@@ -198,7 +198,7 @@ MenuFileRead ReadMenuText(std::string_view bytes, const std::vector<diary::Field
                 if (f.name == "index") record.index = int(*number);
             }
         }
-        if (!IsMenuKind(record.index))
+        if (!IsMenuFileKind(record.index))
             return Refuse(Entry(k) + "is of kind " + std::to_string(record.index) + ", which no menu holds.");
         if (record.index >= diary::kFirstMealNote) {
             std::string note = DecodeNote(ini.readString(kFoods, std::to_string(k) + "note", ""));

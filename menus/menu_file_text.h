@@ -41,6 +41,9 @@ struct MenuFileRead {
     std::string message;  // why the file was refused
 };
 
+// The kinds a menu file carries: food lines, the name record (50) and meal notes (80-85).
+bool IsMenuFileKind(int index);
+
 // Reads a menu file's bytes against the diary's layout (person first, then date ...).
 MenuFileRead ReadMenuText(std::string_view bytes, const std::vector<diary::FieldInfo>& layout);
 
