@@ -605,6 +605,8 @@ TwFoods& ShowFoodSelector(QWidget* mainWindow, gui::DialogService& dialogs, plat
     window.show();
     window.raise();
     window.activateWindow();
+    // On the Search page the user types at once.
+    if (window.pcFoods->currentIndex() == 0) window.edSearch->setFocus();
     return window;
 }
 
