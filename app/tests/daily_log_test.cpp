@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/startup_steps.h"
@@ -562,6 +563,68 @@ TEST(DailyLog, ColumnsFollowTheDisplayListAndKeepTheirWidths) {
     EXPECT_EQ(u.DisplayList[0], "fat#70");
     EXPECT_EQ(p->sgDaySum->columnWidth(4), 70);
     EXPECT_TRUE(w->ProfileDirty());
+}
+
+// A day that passes some goals and fails others, drawn under each summary type: the summary box
+// shows no "nan" or "inf", and a picture of each is kept.
+TEST(DailyLog, PicturesOfTheDayUnderEachSummaryType) {
+    MainHarness h;
+    TwMain* w = Start(h);
+    if (!w) GTEST_SKIP() << *CatalogueMissingReason();
+    StringGrid* g = w->dailyLogPage()->sgFood;
+    Type(g, 1, 0, "Oatmeal");
+    Type(g, kCalCol, 0, "300");
+    Type(g, kCalCol + 1, 0, "5");
+    Type(g, 1, 1, "Cheese pizza");
+    Type(g, kCalCol, 1, "900");
+    Type(g, kCalCol + 1, 1, "40");
+    for (const char* type : {"basic", "calorie counter", "gram counter", "healthy heart", "points", "zone"}) {
+        w->profileState().user().summarytype = type;
+        w->SummaryTypeChange();
+        EXPECT_EQ(w->user().summarytype, type);
+        for (const QLabel* label : w->dailyLogPage()->findChildren<QLabel*>()) {
+            EXPECT_FALSE(label->text().contains("nan") || label->text().contains("inf")) << type;
+        }
+        std::string name = std::string("daily_log_summary_") + type;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        SaveScreenshot(*w, name);
+    }
+}
+
+// A day loaded and then changed elsewhere than in its food grid (here only marked changed, as the
+// selector's message or a personal field does) keeps its food lines when it is saved.
+TEST(DailyLog, ALoadedDaySavedWithoutFoodEditsKeepsItsLines) {
+    MainHarness h;
+    TwMain* w = Start(h);
+    if (!w) GTEST_SKIP() << *CatalogueMissingReason();
+    StringGrid* g = w->dailyLogPage()->sgFood;
+    Type(g, 1, 0, "Oatmeal");
+    Type(g, kCalCol, 0, "300");
+    NextDay(*w);
+    PrevDay(*w);
+    ASSERT_EQ(FoodRows(*w), std::vector<std::string>{"Oatmeal|1|300"});
+    // Two days of 40 lines each, switched back and forth with each save writing.
+    const auto typeDay = [&](const QString& food) {
+        for (int row = 0; row < 40; ++row) {
+            Type(g, 1, row, food + QString::number(row));
+            Type(g, kCalCol, row, QString::number(100 + row));
+        }
+    };
+    typeDay("Soup ");
+    const std::vector<std::string> soups = FoodRows(*w);
+    ASSERT_EQ(soups.size(), 40u);
+    NextDay(*w);
+    typeDay("Bread ");
+    const std::vector<std::string> breads = FoodRows(*w);
+    PrevDay(*w);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(FoodRows(*w), soups) << i;
+        w->setDayDirty();
+        NextDay(*w);
+        EXPECT_EQ(FoodRows(*w), breads) << i;
+        w->setDayDirty();
+        PrevDay(*w);
+    }
 }
 
 }  // namespace
