@@ -387,6 +387,11 @@ std::optional<TRecipeRecord> ReadRecipePage(std::string_view page, RecipePageErr
     }
     // Lines 0 to N are read; without a summary line first only N of them belong to the recipe.
     if (recipe.lines.front().sort_order != 0) recipe.lines.pop_back();
+    // Nothing would be left to write back: a page of no summary and no ingredient is no recipe.
+    if (recipe.lines.empty()) {
+        error = RecipePageError::kBadLineCount;
+        return std::nullopt;
+    }
     return recipe;
 }
 

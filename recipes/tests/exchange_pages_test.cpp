@@ -141,6 +141,18 @@ TEST(ExchangePages, RecipePageWithoutSummaryKeepsNLines) {
     EXPECT_EQ(read->lines[0], recipe.lines[0]);
 }
 
+TEST(ExchangePages, RecipePageWithNoSummaryAndNoIngredientIsNoRecipe) {
+    // N = 0 and ing_0 an ingredient: without a summary first, no line would belong to the recipe,
+    // and such a recipe could not be written back.
+    TRecipeRecord recipe = SampleRecipe();
+    recipe.lines.erase(recipe.lines.begin(), recipe.lines.begin() + 2);  // ing_0 alone, an ingredient
+    ASSERT_EQ(recipe.lines.size(), 1u);
+    std::string page = WriteRecipePage(recipe);
+    RecipePageError error;
+    EXPECT_FALSE(ReadRecipePage(page, &error));
+    EXPECT_EQ(error, RecipePageError::kBadLineCount);
+}
+
 TEST(ExchangePages, RecipePageFontRule) {
     const std::string page =
         "Name: <font color=red>Red Soup </font><br>Servings: <font size=2>3</font><br>Scale: 3<br>"
