@@ -32,19 +32,10 @@
 namespace zelko::app {
 namespace {
 
-namespace chr = std::chrono;
-
 // The food grid's columns: 0 the line's subindex, 1 the food, 4 the first nutrient.
 constexpr int kSubindexColumn = 0;
 constexpr int kFoodColumn = 1;
 constexpr int kFirstNutrientColumn = 4;
-
-std::string DateKey(chr::year_month_day d) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
-                  static_cast<unsigned>(d.day()));
-    return text;
-}
 
 }  // namespace
 
@@ -79,7 +70,7 @@ void TwMain::showFoodSelector(std::string_view mode, std::string_view startText,
     // The person and date are read when foods are added: the day shown may change meanwhile.
     const catalogue::ui::DiaryDestination destination{
         this, &t.dbVDiary(),
-        [this] { return catalogue::ui::ShownDay{PersonNumber(), DateKey(m_currentDate)}; },
+        [this] { return catalogue::ui::ShownDay{PersonNumber(), dayDateText()}; },
         [this] { return user(); }};
     catalogue::ui::ShowFoodSelector(this, dialogs(), &m_store, tables, destination, user(), mode, startText,
                                     target);
@@ -186,7 +177,7 @@ void TwMain::PrintClick() {
         for (const std::string& entry : reports::DisplayColumns(user())) {
             captions.push_back(catalogue::ColumnCaption(m_tables.dbNutr(), entry.substr(0, entry.find('#'))));
         }
-        const std::string day = DateKey(m_currentDate);
+        const std::string day = dayDateText();
         report.open(reports::DailyLogReport(user(), m_currentDate, captions,
                                             reports::ReadDiaryRows(m_tables.dbDiary(), PersonNumber(), day, day),
                                             reports::ui::QtTextMeasure{}));
