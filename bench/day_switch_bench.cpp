@@ -23,13 +23,9 @@ constexpr int kCalCol = 4;
 void TypeDay(TwMain& w, int seed) {
     gui::StringGrid* g = w.dailyLogPage()->sgFood;
     for (int row = 0; row < kLines; ++row) {
-        auto type = [&](int col, const QString& text) {
-            if (!g->item(row, col)) g->setCell(col, row, QString());
-            g->item(row, col)->setText(text);
-        };
-        type(1, QString("Food %1 of day %2").arg(row).arg(seed));
-        type(kCalCol, QString::number(50 + row * 7 + seed));
-        type(kCalCol + 1, QString::number(row % 9));
+        Type(g, 1, row, QString("Food %1 of day %2").arg(row).arg(seed));
+        Type(g, kCalCol, row, QString::number(50 + row * 7 + seed));
+        Type(g, kCalCol + 1, row, QString::number(row % 9));
     }
 }
 

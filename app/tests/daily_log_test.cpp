@@ -44,12 +44,6 @@ TwMain* Start(MainHarness& h) {
     return w;
 }
 
-// What the user types into a cell (the editor's commit).
-void Type(StringGrid* grid, int col, int row, const QString& text) {
-    if (!grid->item(row, col)) grid->setCell(col, row, QString());
-    grid->item(row, col)->setText(text);
-}
-
 void Tab(TwMain& w, int tab) {
     w.dailyLogPage()->pgDailyLog->setCurrentIndex(tab);
 }

@@ -39,11 +39,6 @@ TwMain* Start(MainHarness& h) {
     return w;
 }
 
-void Type(StringGrid* grid, int col, int row, const QString& text) {
-    if (!grid->item(row, col)) grid->setCell(col, row, QString());
-    grid->item(row, col)->setText(text);
-}
-
 catalogue::ui::TwFoods* Selector(TwMain& w) { return w.findChild<catalogue::ui::TwFoods*>("wFoods"); }
 
 TEST(ToolWindows, FoodListSearchesATypedNameAndTheChosenFoodReplacesThatRow) {

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/startup_steps.h"
+#include "gui/string_grid.h"
 
 namespace zelko::app::testing {
 std::chrono::year_month_day TestToday() {
@@ -39,6 +40,11 @@ TwMain& MainHarness::start() {
 void MainHarness::close() {
     if (m_window) m_window->close();
     m_window.reset();
+}
+
+void Type(gui::StringGrid* grid, int col, int row, const QString& text) {
+    if (!grid->item(row, col)) grid->setCell(col, row, QString());
+    grid->item(row, col)->setText(text);
 }
 
 TwMain* MainHarness::startWithCatalogue() {

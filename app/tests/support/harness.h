@@ -17,7 +17,14 @@
 #include "tests/support/profiles.h"
 #include "tests/support/temp_folder.h"
 
+namespace zelko::gui {
+class StringGrid;
+}
+
 namespace zelko::app::testing {
+
+// What the user types into a grid cell (the editor's commit).
+void Type(gui::StringGrid* grid, int col, int row, const QString& text);
 
 // The main window's tests use the shared test support under short names.
 using gui::testing::SaveScreenshot;
